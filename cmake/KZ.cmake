@@ -1,0 +1,60 @@
+# Build conventions shared by every folder: one static library per source folder (its *.cpp files),
+# one test binary per test folder, warnings as errors in our own code, optional sanitizers.
+
+set(KZ_WARNINGS -Wall -Wextra -Wno-multichar)
+if(KZ_WERROR)
+  list(APPEND KZ_WARNINGS -Werror)
+endif()
+
+if(KZ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KZ_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# Every include is written from the source root: #include "Zub/FrameWork/ZubTextOut.h".
+function(kz_apply_common target)
+  target_compile_options(${target} PRIVATE ${KZ_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+endfunction()
+
+# kz_library(<name> [DEPS <targets>...] [SOURCES <extra files>...])
+# Takes every .cpp of the calling folder; a folder without sources yet becomes an interface library.
+function(kz_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND sources ${ARG_SOURCES})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    kz_apply_common(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# kz_test(<name> [DEPS <targets>...] [TIMEOUT <seconds>] [SOURCES <extra files>...])
+# One test binary from every .cpp of the calling folder, with the common test main.
+function(kz_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND sources ${ARG_SOURCES})
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${sources})
+  kz_apply_common(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kz_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
