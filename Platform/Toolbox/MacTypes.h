@@ -86,9 +86,11 @@ enum : OSErr {
   dirNFErr = -120,
   userCanceledErr = -128,
   resNotFound = -192,
+  notAFileErr = -1302,
 };
 
 enum : OSStatus {
   eventLoopTimedOutErr = -9875,
   eventNotHandledErr = -9874,
+  pathTooLongErr = -2110,
 };

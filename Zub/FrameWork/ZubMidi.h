@@ -1,0 +1,35 @@
+// The identity shared by logical MIDI inputs and outputs: name, manufacturer, device and model IDs, address size.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/Toolbox/MacTypes.h"
+#include "Zub/FrameWork/ZubDef.h"
+#include "Zub/FrameWork/ZubName.h"
+
+class CZubTextOut;
+class IZubBufferManager;
+
+class CZubMidi {
+ public:
+  // The MIDI manager's monitor output, or null.
+  static CZubTextOut* GetMonitorOut();
+  // The MIDI manager's buffer manager, or null.
+  static IZubBufferManager* GetBufferManager();
+  static IZubBufferManager* BufferManager();
+
+  // Applies "name", "modelID", "addressSize", "rootStruct", "rootStructRef" and "midiStructRef" and removes
+  // them from defs; false, with a line on the monitor output, when a value is not acceptable.
+  bool ConvertFromElementDefs(CZubElementDefs& defs);
+  // "<name>, venderId=.., deviceId=.., modelId=.. .., addressSize=..\n"
+  void Dump(CZubTextOut& out) const;
+
+  std::string mName;
+  UInt8 mVenderId = 0x41;
+  UInt8 mDeviceId = 0x10;
+  std::vector<unsigned char> mModelId;
+  SInt32 mAddressSize = 4;
+  std::vector<CZubName> mRootStructNames;
+  CZubName mMidiStructName;
+};

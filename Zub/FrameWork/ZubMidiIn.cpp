@@ -1,0 +1,144 @@
+#include "Zub/FrameWork/ZubMidiIn.h"
+
+#include <algorithm>
+
+#include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubMidiManager.h"
+#include "Zub/FrameWork/ZubTextOut.h"
+
+namespace {
+
+constexpr unsigned char kExclusive = 0xF0;
+constexpr unsigned char kMaker = 0x41;
+constexpr unsigned char kUniversalNonRealTime = 0x7E;
+constexpr unsigned char kUniversalRealTime = 0x7F;
+
+template <typename... Args>
+void Monitor(const char* format, Args... args) {
+  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
+}
+
+}  // namespace
+
+void CZubMidiIn::ReceiveMessage(const std::vector<unsigned char>& bytes) {
+  if (bytes.empty()) return;
+  const unsigned char first = bytes[0];
+
+  if (first == kExclusive && bytes.size() > 1 && bytes[1] == kMaker) {
+    CZubMavrelMessage message;
+    if (!message.ParseMessage(bytes, mAddressSize)) return;
+    if (bytes[1] != mVenderId) return;
+    if (message.Get(CZubMavrelMessage::FieldModelId) != mModelId) return;
+    const std::vector<unsigned char> deviceId = message.Get(CZubMavrelMessage::FieldDeviceId);
+    if (deviceId.size() != 1 || deviceId[0] != mDeviceId) return;
+    const std::vector<unsigned char> command = message.Get(CZubMavrelMessage::FieldCommand);
+    if (command == CZubMavrelMessage::sCommandRq1) {
+      if (mReplier) mReplier->ReceiveMessage(message);
+      return;
+    }
+    if (command != CZubMavrelMessage::sCommandDt1) return;
+    if (message.GetCheckSum() != message.CheckSum()) return;
+    for (CZubBuffer* rootStruct : mRootStructs) {
+      if (rootStruct && rootStruct->ReceiveMessage(message)) {
+        if (IZubBufferManager* manager = GetBufferManager()) {
+          manager->StructReceived(*rootStruct);
+          manager->StructChanged(*rootStruct);
+        }
+      }
+    }
+    if (mReceiver) mReceiver->ReceiveMessage(message);
+  } else if (first == kExclusive) {
+    CZubLongMessage message;
+    if (!message.SetMessage(bytes)) return;
+    const unsigned char maker = bytes[1];
+    if (maker == kUniversalNonRealTime && bytes.size() > 4 && bytes[3] == 0x06 && bytes[4] == 0x01) {
+      if (mReplier) mReplier->ReceiveMessage(message);
+      return;
+    }
+    if (maker != kUniversalNonRealTime && maker != kUniversalRealTime) return;
+    if (mReceiver) mReceiver->ReceiveMessage(message);
+  } else if (first >= 0xF8) {
+    // Real-time bytes reach no receiver but still go thru.
+  } else {
+    const CZubShortMessage message(bytes);
+    if (mReceiver) mReceiver->ReceiveMessage(message);
+  }
+
+  if (mMidiOut && mMidiOut->mDevice) mMidiOut->mDevice->SendMessage(bytes);
+}
+
+bool CZubMidiIn::ConvertFromElementDefs(CZubElementDefs& defs) {
+  if (!CZubMidi::ConvertFromElementDefs(defs)) return false;
+  for (auto it = defs.begin(); it != defs.end();) {
+    if (it->mKey == "midiOutRef") {
+      mMidiOutName = it->mValue;
+      it = defs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return true;
+}
+
+bool CZubMidiIn::Create() {
+  IZubBufferManager* const manager = GetBufferManager();
+  for (const CZubName& name : mRootStructNames) {
+    CZubBuffer* rootStruct = manager ? manager->FindStruct(name) : nullptr;
+    if (!rootStruct) {
+      Monitor("Unable to convert root struct name %s to struct.\n", name.GetName().c_str());
+      return false;
+    }
+    mRootStructs.push_back(rootStruct);
+  }
+  if (!mMidiStructName.IsEmpty()) {
+    mMidiStruct = manager ? manager->FindMidiStruct(mMidiStructName) : nullptr;
+    if (!mMidiStruct) {
+      Monitor("Unable to convert MIDI struct name %s to struct.\n", mMidiStructName.GetName().c_str());
+      return false;
+    }
+  }
+  if (!mMidiOutName.empty()) {
+    mMidiOut = MidiOuts().Find(mMidiOutName);
+    if (!mMidiOut) {
+      Monitor("Unable to convert MIDI output name %s to MIDI output.\n", mMidiOutName.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+CZubMidiInDevice* CZubMidiIn::FindLinkedMidiInDevice() const {
+  for (CZubMidiInDevice* device : MidiInDevices()) {
+    const std::vector<CZubMidiIn*>& ins = device->GetMidiIns();
+    if (std::find(ins.begin(), ins.end(), this) != ins.end()) return device;
+  }
+  return nullptr;
+}
+
+void CZubMidiIn::ProcessQueue() {
+  if (CZubMidiInDevice* device = FindLinkedMidiInDevice()) device->ProcessQueue();
+}
+
+void CZubMidiIn::Dump(CZubTextOut& out) const { CZubMidi::Dump(out); }
+
+CZubMidiIn* CZubMidiIns::Find(const std::string& name) {
+  for (CZubMidiIn& in : *this) {
+    if (in.mName == name) return &in;
+  }
+  return nullptr;
+}
+
+const CZubMidiIn* CZubMidiIns::Find(const std::string& name) const {
+  return const_cast<CZubMidiIns*>(this)->Find(name);
+}
+
+long CZubMidiIns::FindIndex(const CZubMidiIn& element) const {
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (&(*this)[i] == &element) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+void CZubMidiIns::Dump(CZubTextOut& out) const {
+  for (const CZubMidiIn& in : *this) in.Dump(out);
+}

@@ -1,0 +1,132 @@
+#include "Zub/FrameWork/ZubMidiOut.h"
+
+#include "Zub/FrameWork/ZubAddress.h"
+#include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubMidiManager.h"
+#include "Zub/FrameWork/ZubTextOut.h"
+
+namespace {
+
+template <typename... Args>
+void Monitor(const char* format, Args... args) {
+  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
+}
+
+// A message of the maker's format from an output's identity, ready to send.
+CZubMavrelMessage BuildMavrel(const CZubMidi& identity, const std::vector<unsigned char>& command,
+                              const CZubAddress& address, const std::vector<unsigned char>& data) {
+  CZubMavrelMessage message;
+  message.SetVenderId(identity.mVenderId);
+  message.Set(CZubMavrelMessage::FieldDeviceId, {identity.mDeviceId});
+  message.Set(CZubMavrelMessage::FieldModelId, identity.mModelId);
+  message.Set(CZubMavrelMessage::FieldCommand, command);
+  message.Set(CZubMavrelMessage::FieldAddress, address.GetNibbledAddress(identity.mAddressSize));
+  message.Set(CZubMavrelMessage::FieldData, data);
+  message.SetCheckSum();
+  return message;
+}
+
+}  // namespace
+
+void IZubMidiOut::SendShortMessage(const CZubShortMessage&) {}
+void IZubMidiOut::SendLongMessage(const CZubLongMessage&) {}
+void IZubMidiOut::SendMavrelMessage(const CZubMavrelMessage&) {}
+void IZubMidiOut::SendMavrelDt1Message(const CZubAddress&, const std::vector<unsigned char>&) {}
+void IZubMidiOut::SendMavrelRq1Message(const CZubAddress&, long) {}
+
+const std::vector<unsigned char>& IZubMidiOut::GetLatestMessage() const {
+  static const std::vector<unsigned char> empty;
+  return empty;
+}
+
+void CZubMidiOut::Send(const std::vector<unsigned char>& bytes) {
+  if (mDevice) mDevice->SendMessage(bytes);
+  mLatestMessage = bytes;
+}
+
+void CZubMidiOut::SendShortMessage(const CZubShortMessage& message) { Send(message.GetMessage()); }
+
+void CZubMidiOut::SendLongMessage(const CZubLongMessage& message) { Send(message.GetMessage()); }
+
+void CZubMidiOut::SendMavrelMessage(const CZubMavrelMessage& message) { Send(message.GetMessage()); }
+
+void CZubMidiOut::SendMavrelDt1Message(const CZubAddress& address, const std::vector<unsigned char>& data) {
+  SendMavrelMessage(BuildMavrel(*this, CZubMavrelMessage::sCommandDt1, address, data));
+}
+
+void CZubMidiOut::SendMavrelRq1Message(const CZubAddress& address, long size) {
+  // The size wraps to 32 bits like an address before it is cut into digits.
+  const CZubAddress sizeDigits(static_cast<UInt32>(size));
+  SendMavrelMessage(
+      BuildMavrel(*this, CZubMavrelMessage::sCommandRq1, address, sizeDigits.GetNibbledAddress(mAddressSize)));
+}
+
+bool CZubMidiOut::ConvertFromElementDefs(CZubElementDefs& defs) {
+  if (!CZubMidi::ConvertFromElementDefs(defs)) return false;
+  for (auto it = defs.begin(); it != defs.end();) {
+    if (it->mKey == "midiMessageValueRef") {
+      mMidiMessageValueName = it->mValue;
+      it = defs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return true;
+}
+
+bool CZubMidiOut::Create() {
+  IZubBufferManager* const manager = GetBufferManager();
+  for (const CZubName& name : mRootStructNames) {
+    CZubBuffer* rootStruct = manager ? manager->FindStruct(name) : nullptr;
+    if (!rootStruct) {
+      Monitor("Unable to convert root struct name %s to struct.\n", name.GetName().c_str());
+      return false;
+    }
+    if (!rootStruct->BindMidiOut(this)) {
+      Monitor("Unable to associate root struct %s to plural MIDI outputs.\n", name.GetName().c_str());
+      return false;
+    }
+  }
+  if (!mMidiStructName.IsEmpty()) {
+    CZubBuffer* midiStruct = manager ? manager->FindStruct(mMidiStructName) : nullptr;
+    if (!midiStruct) {
+      Monitor("Unable to convert MIDI struct name %s to struct.\n", mMidiStructName.GetName().c_str());
+      return false;
+    }
+    if (!midiStruct->BindMidiOut(this)) {
+      Monitor("Unable to associate root struct %s to plural MIDI outputs.\n", mMidiStructName.GetName().c_str());
+      return false;
+    }
+  }
+  if (!mMidiMessageValueName.empty()) {
+    if (!manager || !manager->CreateMidiMessageValueOperator(CZubName(mMidiMessageValueName), *this)) {
+      Monitor("Unable to create MIDI message value operator %s.\n", mMidiMessageValueName.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void CZubMidiOut::Dump(CZubTextOut& out) const { CZubMidi::Dump(out); }
+
+CZubMidiOut* CZubMidiOuts::Find(const std::string& name) {
+  for (CZubMidiOut& out : *this) {
+    if (out.mName == name) return &out;
+  }
+  return nullptr;
+}
+
+const CZubMidiOut* CZubMidiOuts::Find(const std::string& name) const {
+  return const_cast<CZubMidiOuts*>(this)->Find(name);
+}
+
+long CZubMidiOuts::FindIndex(const CZubMidiOut& element) const {
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (&(*this)[i] == &element) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+void CZubMidiOuts::Dump(CZubTextOut& out) const {
+  for (const CZubMidiOut& midiOut : *this) midiOut.Dump(out);
+}

@@ -1,0 +1,54 @@
+// Standard MIDI File parser: pulls its bytes through ReadData and hands every chunk header and event to the
+// callbacks of a derived class.
+#pragma once
+
+#include <vector>
+
+#include "Platform/Toolbox/MacTypes.h"
+#include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubSmf.h"
+
+class CZubSmfRead : public CZubSmf {
+ public:
+  CZubSmfRead() = default;
+  virtual ~CZubSmfRead() = default;
+
+  void Initialize();
+  // True when the header and every track up to its end-of-track event were read.
+  bool Read();
+
+  // The callbacks do nothing unless overridden.
+  virtual void ReadHeaderChunk(const CHeaderChunk& header);
+  virtual void ReadTrackChunk(const CTrackChunk& track);
+  virtual void ReadShortMessage(long delta, const CZubShortMessage& message);
+  virtual void ReadLongMessage(long delta, const CZubLongMessage& message);
+  virtual void ReadMetaEvent(long delta, const CMetaEvent& event);
+  // At most `size` bytes from `offset`; fewer mean the end of the input. The parser asks for blocks ahead of
+  // what it needs, so `size` may reach well past the end.
+  virtual std::vector<unsigned char> ReadData(long offset, long size) = 0;
+
+ protected:
+  bool ReadTrackEvent();
+  // The value, or -1 when the input ends or a fourth byte still has its high bit set.
+  long ReadVariableLengthValue();
+
+  SInt16 mTrackCount = 0;
+  SInt32 mReadOffset = 0;
+  bool mEndOfTrack = false;
+  UInt8 mRunningStatus = 0;
+
+ private:
+  // The next `size` bytes, valid until the next fetch; null when the input ends first.
+  const unsigned char* Fetch(long size);
+  bool ReadByte(unsigned char& byte);
+  bool ReadMidiEvent(long delta, unsigned char status);
+  bool ReadSystemExclusive(long delta, unsigned char status);
+  bool ReadMeta(long delta);
+
+  // Input is asked for in blocks, so that single bytes do not cost a call each.
+  std::vector<unsigned char> mCache;
+  SInt32 mCacheOffset = 0;
+  // Reused from one System Exclusive event to the next.
+  std::vector<unsigned char> mFrame;
+  CZubLongMessage mMessage;
+};
