@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKZ_FUZZ=ON -DKZ_SANITIZE=ON -DKZ_BUILD_BENCH=OFF
+  -DKZ_FUZZ=ON -DKZ_SANITIZE=ON -DKZ_BUILD_BENCH=OFF -DKZ_WERROR=OFF
 cmake --build build-fuzz -j "$(nproc)"
 for bin in build-fuzz/fuzz/*/fuzz_*; do
   case "$bin" in *_corpus) continue ;; esac

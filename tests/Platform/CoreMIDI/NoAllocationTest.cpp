@@ -47,7 +47,8 @@ class NoAllocation : public MidiTest::CDriverFixture<MidiTest::kVirtual> {};
 
 TEST_F(NoAllocation, TheCounterSeesAllocations) {
   const std::size_t before = MidiTest::AllocationsOnThisThread();
-  auto* p = new int(1);
+  // Volatile, so that the optimiser cannot elide the pair.
+  int* volatile p = new int(1);
   delete p;
   EXPECT_EQ(MidiTest::AllocationsOnThisThread(), before + 1);
 }

@@ -1,0 +1,201 @@
+#include "librarian/model/FileDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Zub/FrameWork/ZubError.h"
+#include "librarian/model/DocumentHeader.h"
+#include "librarian/model/LibraryFileWriter.h"
+#include "librarian/model/ParameterMid.h"
+
+namespace {
+
+enum { MessageBadType = 3, MessageNotLoaded = 4, MessageNotSaved = 5 };
+constexpr int kPatchType = 1;
+// File streams pass writes of 1 KB or more straight to the system and read in small pieces; records go
+// through buffers of at least this size instead.
+constexpr size_t kChunkSize = 1 << 18;
+
+// Bytes between the stream's position and its end; 0 when the stream cannot tell.
+unsigned long RemainingBytes(std::ifstream& stream) {
+  const std::streampos here = stream.tellg();
+  if (here < 0) return 0;
+  stream.seekg(0, std::ios::end);
+  const std::streampos end = stream.tellg();
+  stream.seekg(here);
+  return end > here ? static_cast<unsigned long>(end - here) : 0;
+}
+
+// The unread bytes of a stream, taken in large pieces: a record is decoded where it lies in the window.
+class CReadWindow {
+ public:
+  CReadWindow(std::ifstream& stream, unsigned long remaining) : mStream(stream), mRemaining(remaining) {}
+
+  // Bytes left in the stream and the window together.
+  unsigned long Remaining() const { return mRemaining + (mEnd - mBegin); }
+
+  // The next size bytes, or null when the stream cannot give them.
+  const unsigned char* Take(size_t size) {
+    if (mEnd - mBegin < size && !Fill(size)) return nullptr;
+    const unsigned char* bytes = mBytes.get() + mBegin;
+    mBegin += size;
+    return bytes;
+  }
+
+ private:
+  bool Fill(size_t size) {
+    const size_t kept = mEnd - mBegin;
+    if (size - kept > mRemaining) return false;
+    if (mCapacity < size) {
+      // Only what the stream still holds, so that a short file never makes a large window.
+      const size_t capacity = std::max<size_t>(size, std::min<unsigned long>(kChunkSize, kept + mRemaining));
+      std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
+      if (kept > 0) std::memcpy(bytes.get(), mBytes.get() + mBegin, kept);
+      mBytes = std::move(bytes);
+      mCapacity = capacity;
+    } else if (mBegin > 0 && kept > 0) {
+      std::memmove(mBytes.get(), mBytes.get() + mBegin, kept);
+    }
+    mBegin = 0;
+    mEnd = kept;
+    const size_t wanted = std::min<unsigned long>(mCapacity - mEnd, mRemaining);
+    mStream.read(reinterpret_cast<char*>(mBytes.get() + mEnd), static_cast<std::streamsize>(wanted));
+    const auto got = static_cast<size_t>(mStream.gcount());
+    mEnd += got;
+    mRemaining = got == wanted ? mRemaining - got : 0;
+    return mEnd - mBegin >= size;
+  }
+
+  std::ifstream& mStream;
+  unsigned long mRemaining;
+  // Not cleared when made: every byte handed out was read first.
+  std::unique_ptr<unsigned char[]> mBytes;
+  size_t mCapacity = 0;
+  size_t mBegin = 0;
+  size_t mEnd = 0;
+};
+
+}  // namespace
+
+const char CFileDocument::sHeaderString[33] = "MQLLibrarianFile0001            ";
+
+unsigned long CFileDocument::GetInteger(const unsigned char* bytes) { return CParameterMid::ReadInteger(bytes); }
+
+unsigned long CFileDocument::ReadInteger(std::ifstream& stream) {
+  unsigned char bytes[4];
+  if (!stream.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return 0;
+  return GetInteger(bytes);
+}
+
+bool CFileDocument::WriteInteger(std::ofstream& stream, unsigned long value) {
+  unsigned char bytes[4];
+  CParameterMid::WriteInteger(bytes, value);
+  stream.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  return stream.good();
+}
+
+bool CFileDocument::ReadDocument(const std::string& path) {
+  std::ifstream stream(path, std::ios::in | std::ios::binary);
+  if (!stream.is_open()) {
+    HandleErrorA(MessageNotLoaded);
+    return false;
+  }
+  CDocumentHeader header;
+  stream.read(reinterpret_cast<char*>(header.GetBytes()), CDocumentHeader::HeaderSize);
+  if (stream.gcount() != CDocumentHeader::HeaderSize ||
+      std::memcmp(header.GetBytes(), sHeaderString, CDocumentHeader::SignatureSize) != 0) {
+    HandleErrorA(MessageBadType);
+    return false;
+  }
+  // The former patches go; their storage is taken over by the new ones.
+  CConcreteParameterArray<CPatch> former;
+  former.SwapElements(*GetParameterArray());
+  return ReadParameter(stream, kPatchType, header.GetParamCount(kPatchType), former);
+}
+
+bool CFileDocument::ReadParameter(std::ifstream& stream, int type, unsigned long count) {
+  CConcreteParameterArray<CPatch> none;
+  return ReadParameter(stream, type, count, none);
+}
+
+bool CFileDocument::ReadParameter(std::ifstream& stream, int type, unsigned long count, CParameterArray& spare) {
+  CConcreteParameterArray<CPatch>& patches = *GetParameterArray();
+  size_t spareUsed = 0;
+  CReadWindow window(stream, RemainingBytes(stream));
+  const CParameterMid mid;
+  for (unsigned long i = 0; i < count; ++i) {
+    const unsigned char* sizeBytes = window.Take(4);
+    const unsigned long size = sizeBytes ? GetInteger(sizeBytes) : 0;
+    if (size == 0) {
+      HandleErrorA(MessageBadType);
+      return false;
+    }
+    // A size beyond the end of the file is a short record; it is refused before its buffer is made.
+    const unsigned char* body = size <= window.Remaining() ? window.Take(size) : nullptr;
+    if (body == nullptr) {
+      HandleErrorA(MessageNotLoaded);
+      return false;
+    }
+    if (type != kPatchType) continue;
+    std::unique_ptr<CPatch> patch;
+    while (!patch && spareUsed < spare.size()) {
+      // A spare of another class is left to the spare array, which deletes it.
+      if (auto* reused = dynamic_cast<CPatch*>(spare[spareUsed])) {
+        patch.reset(reused);
+        spare[spareUsed] = nullptr;
+      }
+      ++spareUsed;
+    }
+    if (!patch) patch = std::make_unique<CPatch>();
+    if (!mid.ConvertToPrm(body, size, patch.get())) {
+      HandleErrorA(MessageBadType);
+      return false;
+    }
+    patches.push_back(patch.release());
+  }
+  return true;
+}
+
+bool CFileDocument::WriteParameter(std::ofstream& stream, int /*type*/) {
+  std::vector<unsigned char> chunk;
+  chunk.reserve(kChunkSize);
+  const auto flush = [&stream, &chunk] {
+    stream.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    chunk.clear();
+    return stream.good();
+  };
+  const CParameterMid mid;
+  for (const CParameter* parameter : *GetParameterArray()) {
+    if (parameter == nullptr) continue;
+    const unsigned long size = parameter->GetFileFormatSize();
+    const size_t at = chunk.size();
+    chunk.resize(at + 4 + size);
+    CParameterMid::WriteInteger(chunk.data() + at, size);
+    mid.ConvertToFile(parameter, chunk.data() + at + 4);
+    if (chunk.size() >= kChunkSize && !flush()) return false;
+  }
+  return flush();
+}
+
+bool CFileDocument::WriteDocument(const std::string& path) {
+  CLibraryFileWriter writer(path);
+  bool written = writer.Open();
+  if (written) {
+    CDocumentHeader header;
+    std::memcpy(header.GetBytes(), sHeaderString, CDocumentHeader::SignatureSize);
+    unsigned long count = 0;
+    for (const CParameter* parameter : *GetParameterArray()) count += parameter != nullptr;
+    header.SetParamCount(kPatchType, count);
+    std::ofstream& stream = writer.GetStream();
+    stream.write(reinterpret_cast<const char*>(header.GetBytes()), CDocumentHeader::HeaderSize);
+    written = stream.good() && WriteParameter(stream, kPatchType) && writer.Commit();
+  }
+  if (!written) {
+    // The writer has removed its new file; a former file at path is untouched.
+    HandleErrorA(MessageNotSaved);
+    return false;
+  }
+  return true;
+}

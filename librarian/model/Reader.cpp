@@ -1,0 +1,169 @@
+#include "librarian/model/Reader.h"
+
+#include <algorithm>
+
+#include "Zub/FrameWork/ZubAddress.h"
+#include "Zub/FrameWork/ZubError.h"
+#include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubMidiIn.h"
+#include "Zub/FrameWork/ZubMidiOut.h"
+#include "Zub/FrameWork/ZubProgressBar.h"
+#include "Zub/FrameWork/ZubTimeCounter.h"
+#include "Zub/FrameWork/ZubWaitCursor.h"
+#include "librarian/model/Data.h"
+#include "librarian/model/Domain.h"
+#include "librarian/model/ParameterAddress.h"
+
+namespace {
+
+constexpr int kConnectionProblem = 2;
+constexpr int kMidiNotSetUp = 12;
+constexpr long kTimer = 0;
+// The fixed wait after each patch request, in clock units.
+constexpr long kPatchWait = 2000;
+constexpr long kSmfAddressSize = 4;
+
+constexpr unsigned char kExclusive = 0xF0;
+constexpr unsigned char kMaker = 0x41;
+constexpr unsigned char kUniversalNonRealTime = 0x7E;
+constexpr unsigned char kGeneralInformation = 0x06;
+constexpr unsigned char kIdentityRequest = 0x01;
+constexpr unsigned char kIdentityReply = 0x02;
+constexpr std::size_t kIdentityReplySize = 15;
+constexpr unsigned char kFamily[] = {0x60, 0x02};
+
+}  // namespace
+
+AReader::AReader() = default;
+
+AReader::~AReader() = default;
+
+bool AReader::ReceiveMessage(const CZubMavrelMessage& message) {
+  if (mState != RequestWaitingData) return false;
+  return DoReceiveMessage(message);
+}
+
+// A reply of the maker but of another family ends the wait without confirming the unit; anything else that is
+// no identity reply of the maker leaves the wait running.
+bool AReader::ReceiveMessage(const CZubLongMessage& message) {
+  if (mState != RequestWaitingReply || mMidiOut == nullptr) return false;
+  const std::vector<unsigned char>& bytes = message.GetMessage();
+  if (bytes.size() != kIdentityReplySize || bytes[2] != mMidiOut->mDeviceId || bytes[3] != kGeneralInformation ||
+      bytes[4] != kIdentityReply || bytes[5] != kMaker)
+    return false;
+  if (bytes[6] != kFamily[0] || bytes[7] != kFamily[1]) {
+    mState = RequestReplyReceived;
+    return false;
+  }
+  Domain().mTargetState = 0;
+  return CZubMidiRequester::ReceiveMessage(message);
+}
+
+void AReader::ReadLongMessage(long, const CZubLongMessage& message) {
+  const std::vector<unsigned char>& bytes = message.GetMessage();
+  if (mMidiOut == nullptr || bytes.size() < 2 || bytes[0] != kExclusive || bytes[1] != kMaker) return;
+  CZubMavrelMessage mavrel;
+  if (!mavrel.ParseMessage(bytes, kSmfAddressSize)) return;
+  if (bytes[1] != mMidiOut->mVenderId) return;
+  if (mavrel.Get(CZubMavrelMessage::FieldModelId) != mMidiOut->mModelId) return;
+  const std::vector<unsigned char> deviceId = mavrel.Get(CZubMavrelMessage::FieldDeviceId);
+  if (deviceId.size() != 1 || deviceId[0] != mMidiOut->mDeviceId) return;
+  if (mavrel.Get(CZubMavrelMessage::FieldCommand) != CZubMavrelMessage::sCommandDt1) return;
+  if (mavrel.GetCheckSum() != mavrel.CheckSum()) return;
+  DoReceiveMessage(mavrel);
+}
+
+std::vector<unsigned char> AReader::ReadData(long offset, long size) {
+  const long length = long(mSmfBuffer.size());
+  if (offset < 0 || size <= 0 || offset >= length) return {};
+  const long count = std::min(size, length - offset);
+  return {mSmfBuffer.begin() + offset, mSmfBuffer.begin() + offset + count};
+}
+
+bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
+  mTarget = target;
+  mRows = rows;
+  if (!Domain().CheckMidiDeviceSetting()) {
+    HandleErrorS(kMidiNotSetUp);
+    return false;
+  }
+  if (!CheckTargetModel()) return false;
+
+  if (mProgressBar) mProgressBar->Start(long(rows.size()), std::string(), true);
+  mSmfMode = false;
+  mState = RequestWaitingData;
+  bool result = true;
+  for (const int row : rows) {
+    if (mProgressBar) mProgressBar->SetStep(mProgressBar->GetStep() + 1);
+    if (!CParameterAddress::IsPatchType(type)) continue;
+    if (!ReadBlock(type, row, CParameterAddress::SubTypePatch, 0, kPatchWait)) {
+      result = false;
+      break;
+    }
+  }
+  mState = RequestIdle;
+  if (mProgressBar) mProgressBar->End();
+  return result;
+}
+
+bool AReader::ReadSmf(std::ifstream& stream, CData* target) {
+  const CZubWaitCursor waitCursor;
+  mTarget = target;
+  mRows = {0};
+  mSmfMode = true;
+
+  stream.seekg(0, std::ios::end);
+  const std::streamoff length = stream.tellg();
+  stream.seekg(0, std::ios::beg);
+  if (!stream || length < 0) return false;
+  mSmfBuffer.assign(std::size_t(length), 0);
+  stream.read(reinterpret_cast<char*>(mSmfBuffer.data()), length);
+  if (stream.fail()) return false;
+  return CZubSmfRead::Read();
+}
+
+bool AReader::CheckTargetModel() {
+  Domain().mTargetState = -1;
+  if (mMidiOut == nullptr) return false;
+  CZubLongMessage request;
+  request.SetVenderId(kUniversalNonRealTime);
+  request.SetData({mMidiOut->mDeviceId, kGeneralInformation, kIdentityRequest});
+  if (!CZubMidiRequester::Request(request)) return false;
+  if (Domain().mTargetState == -1) {
+    HandleErrorS(kConnectionProblem);
+    return false;
+  }
+  return true;
+}
+
+bool AReader::ReadBlock(int type, int number, int subType, int block, long timeOut) {
+  const CParameterAddress map;
+  if (mProgressBar) {
+    mProgressBar->SetText(map.GetParamString(type, number, subType, block));
+    if (mProgressBar->IsCanceled()) return false;
+  }
+  const CZubAddress address(UInt32(map.GetAddress(type, number, subType, block)));
+  const long size = map.GetSize(type, subType, false);
+  return Request(address, size, timeOut);
+}
+
+bool AReader::ReadPatch(int type, int number, long timeOut) {
+  return ReadBlock(type, number, CParameterAddress::SubTypePatch, 0, timeOut);
+}
+
+bool AReader::Request(const CZubAddress& address, long size, long timeOut) {
+  if (mMidiIn == nullptr || mMidiOut == nullptr) return false;
+  CZubTimeCounter counter;
+  counter.Set(kTimer, timeOut);
+  static_cast<IZubMidiOut&>(*mMidiOut).SendMavrelRq1Message(address, size);
+  while (!counter.IsTimeout(kTimer)) mMidiIn->ProcessQueue();
+  return true;
+}
+
+bool AReader::DoReceiveMessage(const CZubMavrelMessage& message) {
+  CZubAddress address;
+  address.SetNibbledAddress(message.Get(CZubMavrelMessage::FieldAddress));
+  const CParameterAddress map;
+  map.SetParam(address.GetValue(), message.Get(CZubMavrelMessage::FieldData), mTarget, mRows, mSmfMode);
+  return true;
+}
