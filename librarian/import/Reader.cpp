@@ -1,0 +1,72 @@
+#include "librarian/import/Reader.h"
+
+#include <algorithm>
+
+#include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubMidiOut.h"
+#include "Zub/FrameWork/ZubWaitCursor.h"
+#include "librarian/import/ParameterAddress.h"
+
+namespace KZPL {
+namespace {
+
+constexpr long kAddressSize = 4;
+constexpr unsigned char kExclusive = 0xF0;
+constexpr unsigned char kMaker = 0x41;
+
+// A 28-bit address of four 7-bit digits, first most significant.
+unsigned long AddressOf(const std::vector<unsigned char>& digits) {
+  unsigned long address = 0;
+  for (unsigned char digit : digits) address = (address << 7) | (digit & 0x7Fu);
+  return address;
+}
+
+}  // namespace
+
+bool CReader::ReadSmf(std::istream& stream, CConcreteParameterArray<CPatch>& array) {
+  CParameterAddress::mImportIndexes.clear();
+  const CZubWaitCursor waitCursor(1000);
+  mTarget = &array;
+
+  stream.seekg(0, std::ios::end);
+  const std::streamoff size = stream.tellg();
+  stream.seekg(0, std::ios::beg);
+  bool result = false;
+  if (stream && size >= 0) {
+    mFileBuffer.assign(static_cast<std::size_t>(size), 0);
+    stream.read(reinterpret_cast<char*>(mFileBuffer.data()), size);
+    if (stream.gcount() == size) result = CZubSmfRead::Read();
+  }
+  mFileBuffer.clear();
+  mTarget = nullptr;
+  return result;
+}
+
+void CReader::ReadLongMessage(long, const CZubLongMessage& message) {
+  const std::vector<unsigned char>& bytes = message.GetMessage();
+  if (bytes.size() < 2 || bytes[0] != kExclusive || bytes[1] != kMaker || mMidiOut == nullptr) return;
+  CZubMavrelMessage mavrel;
+  if (!mavrel.ParseMessage(bytes, kAddressSize)) return;
+  const std::vector<unsigned char> deviceId = mavrel.Get(CZubMavrelMessage::FieldDeviceId);
+  if (bytes[1] != mMidiOut->mVenderId || deviceId.size() != 1 || deviceId[0] != mMidiOut->mDeviceId) return;
+  if (mavrel.Get(CZubMavrelMessage::FieldCommand) != CZubMavrelMessage::sCommandDt1) return;
+  if (mavrel.GetCheckSum() != mavrel.CheckSum()) return;
+  const std::vector<unsigned char> address = mavrel.Get(CZubMavrelMessage::FieldAddress);
+  if (address.size() != kAddressSize || (address[0] != 0x08 && address[0] != 0x09)) return;
+  DoReceiveMessage(mavrel);
+}
+
+std::vector<unsigned char> CReader::ReadData(long position, long length) {
+  const long size = static_cast<long>(mFileBuffer.size());
+  if (position < 0 || length <= 0 || position >= size) return {};
+  const long count = std::min(length, size - position);
+  return {mFileBuffer.begin() + position, mFileBuffer.begin() + position + count};
+}
+
+bool CReader::DoReceiveMessage(const CZubMavrelMessage& message) {
+  const CZubAddress address(static_cast<UInt32>(AddressOf(message.Get(CZubMavrelMessage::FieldAddress))));
+  CParameterAddress::SetParam(address, message.Get(CZubMavrelMessage::FieldData), mTarget);
+  return true;
+}
+
+}  // namespace KZPL
