@@ -1,0 +1,29 @@
+// A MIDI input device over the MIDI system: owns the input queue of its in port and hands every whole message
+// to the logical inputs linked to it. Several inputs on the same source share one device.
+#pragma once
+
+#include <vector>
+
+#include "Zub/FrameWork/ZubMidiDevice.h"
+#include "Zub/Mac/MidiInQueue.h"
+
+class CMacMidiInDevice : public CZubMidiInDevice, public CMidiInHandler {
+ public:
+  static constexpr long kQueueCells = 512;
+
+  // Enters the registry of input devices, which owns it; the queue is neither attached nor watching yet.
+  CMacMidiInDevice();
+  ~CMacMidiInDevice() override;
+
+  // Up to one batch of messages, also while the queue is suspended.
+  void ProcessQueue() override;
+  // Links the input unless it is linked already.
+  virtual void AddMidiInRef(CZubMidiIn* in);
+  void ProcessMessage(std::vector<unsigned char>& message) override;
+
+  CMidiInQueue& GetQueue() { return mQueue; }
+  const CMidiInQueue& GetQueue() const { return mQueue; }
+
+ private:
+  CMidiInQueue mQueue;
+};
