@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything from nothing and runs every test: the ordinary build, then the sanitizer build.
+# Builds everything from nothing and runs every test: the ordinary build, the sanitizer build (address and
+# undefined behaviour), and the threaded MIDI tests under the thread sanitizer.
 # KZ_SKIP_SANITIZE=1 runs the ordinary build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +16,9 @@ if [ "${KZ_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -j "$jobs" --output-on-failure
+
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_BUILD_BENCH=OFF
+  cmake --build build-tsan -j "$jobs" --target test_Zub_Mac test_Platform_CoreMIDI
+  TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan -j "$jobs" --output-on-failure -R 'QueueStress|VirtualDelivery|NoAllocation|Notifications'
 fi
