@@ -121,24 +121,3 @@ void CZubMidiIn::ProcessQueue() {
 
 void CZubMidiIn::Dump(CZubTextOut& out) const { CZubMidi::Dump(out); }
 
-CZubMidiIn* CZubMidiIns::Find(const std::string& name) {
-  for (CZubMidiIn& in : *this) {
-    if (in.mName == name) return &in;
-  }
-  return nullptr;
-}
-
-const CZubMidiIn* CZubMidiIns::Find(const std::string& name) const {
-  return const_cast<CZubMidiIns*>(this)->Find(name);
-}
-
-long CZubMidiIns::FindIndex(const CZubMidiIn& element) const {
-  for (std::size_t i = 0; i < size(); ++i) {
-    if (&(*this)[i] == &element) return static_cast<long>(i);
-  }
-  return -1;
-}
-
-void CZubMidiIns::Dump(CZubTextOut& out) const {
-  for (const CZubMidiIn& in : *this) in.Dump(out);
-}

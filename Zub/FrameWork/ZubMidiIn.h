@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Zub/FrameWork/ZubMidi.h"
+#include "Zub/FrameWork/ZubMidiList.h"
 #include "Zub/FrameWork/ZubMidiReceiver.h"
 
 class CZubBuffer;
@@ -39,16 +40,7 @@ class CZubMidiIn : public CZubMidi {
 };
 
 // The inputs are values: growing the list moves them, so it is sized before anything points into it.
-class CZubMidiIns : public std::vector<CZubMidiIn> {
- public:
-  // The first input of exactly that name, or null.
-  CZubMidiIn* Find(const std::string& name);
-  const CZubMidiIn* Find(const std::string& name) const;
-  // The position of that very object, or -1.
-  long FindIndex(const CZubMidiIn& element) const;
-  void Initialize() { clear(); }
-  void Dump(CZubTextOut& out) const;
-};
+class CZubMidiIns : public TZubMidiList<CZubMidiIn> {};
 
 // The MIDI manager's inputs.
 CZubMidiIns& MidiIns();

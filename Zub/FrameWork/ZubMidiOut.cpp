@@ -109,24 +109,3 @@ bool CZubMidiOut::Create() {
 
 void CZubMidiOut::Dump(CZubTextOut& out) const { CZubMidi::Dump(out); }
 
-CZubMidiOut* CZubMidiOuts::Find(const std::string& name) {
-  for (CZubMidiOut& out : *this) {
-    if (out.mName == name) return &out;
-  }
-  return nullptr;
-}
-
-const CZubMidiOut* CZubMidiOuts::Find(const std::string& name) const {
-  return const_cast<CZubMidiOuts*>(this)->Find(name);
-}
-
-long CZubMidiOuts::FindIndex(const CZubMidiOut& element) const {
-  for (std::size_t i = 0; i < size(); ++i) {
-    if (&(*this)[i] == &element) return static_cast<long>(i);
-  }
-  return -1;
-}
-
-void CZubMidiOuts::Dump(CZubTextOut& out) const {
-  for (const CZubMidiOut& midiOut : *this) midiOut.Dump(out);
-}

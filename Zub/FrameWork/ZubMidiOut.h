@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Zub/FrameWork/ZubMidi.h"
+#include "Zub/FrameWork/ZubMidiList.h"
 
 class CZubAddress;
 class CZubLongMessage;
@@ -56,14 +57,7 @@ class CZubMidiOut : public IZubMidiOut, public CZubMidi {
   void Send(const std::vector<unsigned char>& bytes);
 };
 
-class CZubMidiOuts : public std::vector<CZubMidiOut> {
- public:
-  CZubMidiOut* Find(const std::string& name);
-  const CZubMidiOut* Find(const std::string& name) const;
-  long FindIndex(const CZubMidiOut& element) const;
-  void Initialize() { clear(); }
-  void Dump(CZubTextOut& out) const;
-};
+class CZubMidiOuts : public TZubMidiList<CZubMidiOut> {};
 
 // The MIDI manager's outputs.
 CZubMidiOuts& MidiOuts();
