@@ -10,24 +10,12 @@
 #include <string_view>
 
 #include "Platform/Toolbox/Files.h"
+#include "tests/support/PString.h"
 
 namespace FilesTest {
 
-class P {
- public:
-  P(std::string_view text) {  // NOLINT: implicit on purpose, the tests pass plain texts
-    mBytes[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
-    std::memcpy(mBytes + 1, text.data(), mBytes[0]);
-  }
-  operator const unsigned char*() const { return mBytes; }
-
- private:
-  unsigned char mBytes[256] = {};
-};
-
-inline std::string Name(const unsigned char* pstring) {
-  return std::string(reinterpret_cast<const char*>(pstring + 1), pstring[0]);
-}
+using KZTest::P;
+inline std::string Name(const unsigned char* pstring) { return KZTest::Text(pstring); }
 
 inline const UInt8* Bytes(const std::filesystem::path& path) { return reinterpret_cast<const UInt8*>(path.c_str()); }
 
