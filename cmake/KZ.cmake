@@ -53,6 +53,10 @@ function(kz_test name)
   add_executable(${name} ${sources})
   kz_apply_common(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kz_test_support GTest::gtest GTest::gmock)
+  # Tests of anything with windows, menus or dialogs read the bundle's compiled resources.
+  if(TARGET bundle_resources)
+    add_dependencies(${name} bundle_resources)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

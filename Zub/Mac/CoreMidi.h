@@ -95,6 +95,10 @@ class CCoreMidi : public CMidiOperation {
   void SavePreference() override;
   void Resume() override;
   void Suspend() override;
+  // Item 1 is the entry for no device, then the sources (destinations) in list order, then the port's saved
+  // device when it is absent, marked " (Unconnected)".
+  OpaqueMenuRef* CreateOutportDeviceMenu(long port, short& selected) override;
+  OpaqueMenuRef* CreateInportDeviceMenu(long port, short& selected) override;
   void SelectOutportDeviceMenu(long port, short item) override;
   void SelectInportDeviceMenu(long port, short item) override;
   // -1 when unavailable or the port is out of range; 0 otherwise, whether or not anything was sent.
@@ -105,6 +109,10 @@ class CCoreMidi : public CMidiOperation {
   // Rebuilds wrappers, client and ports and reloads the bindings when a notification came since the last time.
   void PreSettingDevice() override;
 
+  // A copy of the device menu template with one item per endpoint of `list`; selected is the item of the
+  // endpoint whose unique ID is `id`, else 1. Null when the system is not available; throws err_NilPointer
+  // when the template is missing.
+  virtual OpaqueMenuRef* CreateDeviceMenu(const std::vector<CPort*>& list, long id, short& selected);
   // True when the choice of `item` in a device menu over `list` changed `id`.
   virtual bool SelectDeviceMenu(const std::vector<CPort*>& list, long& id, short item);
   virtual void InportConnect();

@@ -10,6 +10,7 @@
 class CMacMidiInDevice;
 class CMacMidiOutDevice;
 class CMidiInQueue;
+struct OpaqueMenuRef;
 
 class CMidiOperation {
  public:
@@ -81,6 +82,9 @@ class CMidiOperation {
   virtual long DoSystemSetting(long selector, void* data);
   virtual void Resume();
   virtual void Suspend();
+  // The device popup menu of a port, owned by the caller, and the item to select; none by default.
+  virtual OpaqueMenuRef* CreateOutportDeviceMenu(long /*port*/, short& /*selected*/) { return nullptr; }
+  virtual OpaqueMenuRef* CreateInportDeviceMenu(long /*port*/, short& /*selected*/) { return nullptr; }
   virtual void SelectOutportDeviceMenu(long port, short item);
   virtual void SelectInportDeviceMenu(long port, short item);
   virtual long SendMidiMsg(long port, const unsigned char* bytes, long length);

@@ -100,23 +100,27 @@ TEST(ModuleDirectoryTest, IsTheFolderAboveTheExecutablesFolder) {
   EXPECT_EQ(KZ::GetModuleDirectoryNameX(), executable.parent_path().parent_path().string());
   // The same process-wide text each time.
   EXPECT_EQ(&KZ::GetModuleDirectoryNameX(), &KZ::GetModuleDirectoryNameX());
+  // Without a bundle around it, the executable's folder stands for the bundle.
+  EXPECT_EQ(KZ::GetModuleFileNameA(), executable.parent_path().string());
+  EXPECT_NE(&KZ::GetModuleFileNameA(), &KZ::GetModuleDirectoryNameX());
 }
 
 // Run inside a copy of this binary placed in a bundle by the test below; writes what it finds.
 TEST(ModuleDirectoryTest, ReportForBundleCopy) {
   const char* out = std::getenv("KZ_MODULE_DIR_OUT");
   if (!out) GTEST_SKIP() << "only run by BundleIsFoundAroundTheExecutable";
-  KZTest::WriteText(out, KZ::GetModuleDirectoryNameX());
+  KZTest::WriteText(out, KZ::GetModuleDirectoryNameX() + "\n" + KZ::GetModuleFileNameA());
 }
 
 TEST(ModuleDirectoryTest, BundleIsFoundAroundTheExecutable) {
   struct Case {
     const char* where;  // folder of the executable below the temporary folder
     const char* expected;
+    const char* bundle;
   };
   const Case cases[] = {
-      {"Apps/KZ-500 Librarian.app", "Apps"},
-      {"Apps/KZ-500 Librarian.app/Contents/MacOS", "Apps"},
+      {"Apps/KZ-500 Librarian.app", "Apps", "Apps/KZ-500 Librarian.app"},
+      {"Apps/KZ-500 Librarian.app/Contents/MacOS", "Apps", "Apps/KZ-500 Librarian.app"},
   };
   for (const Case& c : cases) {
     KZTest::TempDir folder;
@@ -135,7 +139,8 @@ TEST(ModuleDirectoryTest, BundleIsFoundAroundTheExecutable) {
     ::waitpid(pid, &status, 0);
     ::unsetenv("KZ_MODULE_DIR_OUT");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.where;
-    EXPECT_EQ(KZTest::ReadText(out), (folder / c.expected).string()) << c.where;
+    EXPECT_EQ(KZTest::ReadText(out), (folder / c.expected).string() + "\n" + (folder / c.bundle).string())
+        << c.where;
   }
 }
 

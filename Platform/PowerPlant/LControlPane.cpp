@@ -1,0 +1,135 @@
+#include "Platform/PowerPlant/LControlPane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/LStream.h"
+
+namespace {
+
+void CopyPString(ConstStringPtr source, Str255 destination) {
+  destination[0] = 0;
+  if (source != nullptr) {
+    std::memcpy(destination, source, std::size_t(source[0]) + 1);
+  }
+}
+
+}  // namespace
+
+LControlPane::LControlPane() : mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+
+LControlPane::LControlPane(const SPaneInfo& paneInfo, MessageT valueMessage, SInt32 value, SInt32 minValue,
+                           SInt32 maxValue, ConstStringPtr title, ResIDT textTraitsID)
+    : LControl(paneInfo, valueMessage, value, minValue, maxValue),
+      mTextTraitsID(textTraitsID),
+      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+  CopyPString(title, mTitle);
+}
+
+LControlPane::LControlPane(LStream* stream)
+    : LControl(stream), mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+
+LControlPane::~LControlPane() { mImp.Dispose(); }
+
+StringPtr LControlPane::GetDescriptor(Str255 outDescriptor) const {
+  CopyPString(mTitle, outDescriptor);
+  return outDescriptor;
+}
+
+void LControlPane::SetDescriptor(ConstStringPtr descriptor) {
+  CopyPString(descriptor, mTitle);
+  if (HIViewRef control = mImp.PeekControl()) {
+    SetControlTitle(control, mTitle);
+  }
+}
+
+void LControlPane::SetTextTraitsID(ResIDT textTraitsID) {
+  mTextTraitsID = textTraitsID;
+  if (HIViewRef control = mImp.PeekControl()) {
+    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
+    SetControlFontStyle(control, &style);
+  }
+}
+
+SInt16 LControlPane::FindHotSpot(Point point) const {
+  // The part under the point as the control sees it; the point is local to the pane's drawing.
+  auto* self = const_cast<LControlPane*>(this);
+  HIViewRef control = self->mImp.GetControl();
+  if (control == nullptr) {
+    return 0;
+  }
+  LocalToPortPoint(point);
+  return TestControl(control, point);
+}
+
+Boolean LControlPane::PointInHotSpot(Point point, SInt16 hotSpot) const { return FindHotSpot(point) == hotSpot; }
+
+Boolean LControlPane::TrackHotSpot(SInt16 hotSpot, Point point, SInt16 modifiers) {
+  HIViewRef control = mImp.GetControl();
+  if (control == nullptr) {
+    return false;
+  }
+  LocalToPortPoint(point);
+  return HandleControlClick(control, point, EventModifiers(modifiers), nullptr) == hotSpot;
+}
+
+HIViewRef LControlPane::Make(WindowRef window, const Rect& bounds) {
+  HIViewRef control = MakeControl(window, bounds);
+  if (control != nullptr) {
+    SetControlReference(control, this);
+    SetControlValueChangedProc(control, &ValueChangedProc, this);
+    ControlMade(control);
+  }
+  return control;
+}
+
+void LControlPane::ControlMade(HIViewRef control) {
+  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
+  SetControlFontStyle(control, &style);
+  SetControl32BitMinimum(control, mMinValue);
+  SetControl32BitMaximum(control, mMaxValue);
+  SetControl32BitValue(control, mValue);
+  SetControlTitle(control, mTitle);
+}
+
+void LControlPane::ControlValueChanged(HIViewRef control, ControlPartCode /*part*/) {
+  SetValue(GetControl32BitValue(control));
+}
+
+void LControlPane::ValueChangedProc(HIViewRef control, ControlPartCode part, void* userData) {
+  static_cast<LControlPane*>(userData)->ControlValueChanged(control, part);
+}
+
+void LControlPane::FinishCreateSelf() {
+  LControl::FinishCreateSelf();
+  mImp.GetControl();
+}
+
+// The widget draws itself; making it here covers panes that were put into a window after their creation.
+void LControlPane::DrawSelf() { mImp.GetControl(); }
+
+void LControlPane::ShowSelf() {
+  if (mImp.GetControl() != nullptr) {
+    mImp.Sync();
+  }
+}
+void LControlPane::HideSelf() { mImp.Sync(); }
+void LControlPane::ActivateSelf() { mImp.Sync(); }
+void LControlPane::DeactivateSelf() { mImp.Sync(); }
+void LControlPane::EnableSelf() { mImp.Sync(); }
+void LControlPane::DisableSelf() { mImp.Sync(); }
+void LControlPane::FrameChanged() { mImp.Sync(); }
+
+void LControlPane::ValueChanged() {
+  if (HIViewRef control = mImp.PeekControl()) {
+    SetControl32BitValue(control, mValue);
+  }
+}
+
+void LControlPane::RangeChanged() {
+  if (HIViewRef control = mImp.PeekControl()) {
+    SetControl32BitMinimum(control, mMinValue);
+    SetControl32BitMaximum(control, mMaxValue);
+  }
+}

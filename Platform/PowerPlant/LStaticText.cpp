@@ -1,0 +1,81 @@
+#include "Platform/PowerPlant/LStaticText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/LStream.h"
+
+LStaticText::LStaticText(const SPaneInfo& paneInfo, ConstStringPtr text, ResIDT textTraitsID)
+    : LPane(paneInfo),
+      mTextTraitsID(textTraitsID),
+      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+  if (text != nullptr) {
+    mText.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
+}
+
+LStaticText::LStaticText(LStream* stream)
+    : LPane(stream), mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+  *stream >> mTextTraitsID;
+  mText = stream->ReadPString();
+}
+
+LStaticText::~LStaticText() { mImp.Dispose(); }
+
+StringPtr LStaticText::GetDescriptor(Str255 outDescriptor) const {
+  const std::size_t length = std::min<std::size_t>(mText.size(), 255);
+  outDescriptor[0] = UInt8(length);
+  std::memcpy(outDescriptor + 1, mText.data(), length);
+  return outDescriptor;
+}
+
+void LStaticText::SetDescriptor(ConstStringPtr descriptor) {
+  SetText(descriptor != nullptr ? std::string(reinterpret_cast<const char*>(descriptor + 1), descriptor[0])
+                                : std::string());
+}
+
+void LStaticText::SetText(const std::string& text) {
+  mText = text;
+  if (HIViewRef control = mImp.PeekControl()) {
+    SetControlText(control, mText);
+  }
+}
+
+void LStaticText::SetTextTraitsID(ResIDT textTraitsID) {
+  mTextTraitsID = textTraitsID;
+  if (HIViewRef control = mImp.PeekControl()) {
+    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
+    SetControlFontStyle(control, &style);
+  }
+}
+
+HIViewRef LStaticText::Make(WindowRef window, const Rect& bounds) {
+  HIViewRef control = nullptr;
+  const unsigned char empty[] = {0};
+  if (CreateStaticTextControl(window, &bounds, empty, &control) != noErr) {
+    return nullptr;
+  }
+  SetControlReference(control, this);
+  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
+  SetControlFontStyle(control, &style);
+  SetControlText(control, mText);
+  return control;
+}
+
+void LStaticText::FinishCreateSelf() {
+  LPane::FinishCreateSelf();
+  mImp.GetControl();
+}
+
+void LStaticText::ShowSelf() {
+  if (mImp.GetControl() != nullptr) {
+    mImp.Sync();
+  }
+}
+void LStaticText::HideSelf() { mImp.Sync(); }
+void LStaticText::ActivateSelf() { mImp.Sync(); }
+void LStaticText::DeactivateSelf() { mImp.Sync(); }
+void LStaticText::EnableSelf() { mImp.Sync(); }
+void LStaticText::DisableSelf() { mImp.Sync(); }
+void LStaticText::FrameChanged() { mImp.Sync(); }

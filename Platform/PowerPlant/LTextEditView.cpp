@@ -1,0 +1,205 @@
+#include "Platform/PowerPlant/LTextEditView.h"
+
+#include <algorithm>
+
+#include "Platform/PowerPlant/ControlTextCommands.h"
+#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/LStream.h"
+#include "Platform/PowerPlant/UKeyFilters.h"
+
+LTextEditView::LTextEditView()
+    : mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+
+LTextEditView::LTextEditView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, UInt8 attributes,
+                             ResIDT textTraitsID)
+    : LView(paneInfo, viewInfo),
+      mAttributes(attributes),
+      mTextTraitsID(textTraitsID),
+      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+
+LTextEditView::LTextEditView(LStream* stream)
+    : LView(stream),
+      LCommander(GetDefaultCommander()),
+      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+  *stream >> mTextTraitsID >> mAttributes;
+  mText = stream->ReadPString();
+}
+
+LTextEditView::~LTextEditView() { mImp.Dispose(); }
+
+// ---- Text ------------------------------------------------------------------------------------------------
+
+void LTextEditView::SetTextPtr(const void* text, SInt32 length) {
+  mText.assign(static_cast<const char*>(text), std::size_t(std::max<SInt32>(length, 0)));
+  if (HIViewRef control = mImp.PeekControl()) {
+    SetControlText(control, mText);
+  }
+}
+
+std::string LTextEditView::GetText() const {
+  HIViewRef control = mImp.PeekControl();
+  return control != nullptr ? GetControlText(control) : mText;
+}
+
+void LTextEditView::Insert(const void* text, SInt32 length) {
+  if (HIViewRef control = mImp.GetControl()) {
+    PP_TextCommands::ReplaceSelection(
+        control, std::string(static_cast<const char*>(text), std::size_t(std::max<SInt32>(length, 0))), 0);
+    mText = GetControlText(control);
+  }
+}
+
+void LTextEditView::SetSelectionRange(SInt32 selStart, SInt32 selEnd) {
+  if (HIViewRef control = mImp.GetControl()) {
+    SetControlEditTextSelection(control, selStart, selEnd);
+  }
+}
+
+void LTextEditView::GetSelectionRange(SInt32& outStart, SInt32& outEnd) const {
+  outStart = outEnd = SInt32(GetText().size());
+  if (HIViewRef control = mImp.PeekControl()) {
+    GetControlEditTextSelection(control, &outStart, &outEnd);
+  }
+}
+
+void LTextEditView::SelectAll() { SetSelectionRange(0, GetTextLength()); }
+
+void LTextEditView::SetEditable(Boolean editable) {
+  mAttributes = editable ? UInt8(mAttributes | textAttr_Editable) : UInt8(mAttributes & ~textAttr_Editable);
+  // Whether the text can be changed is fixed when the control is made: make it again.
+  mText = GetText();
+  mImp.Dispose();
+  mImp.GetControl();
+}
+
+void LTextEditView::SetTextTraitsID(ResIDT textTraitsID) {
+  mTextTraitsID = textTraitsID;
+  if (HIViewRef control = mImp.PeekControl()) {
+    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
+    SetControlFontStyle(control, &style);
+  }
+}
+
+void LTextEditView::UserChangedText() {}
+
+// ---- The control -----------------------------------------------------------------------------------------
+
+HIViewRef LTextEditView::Make(WindowRef window, const Rect& bounds) {
+  HIViewRef control = nullptr;
+  if (CreateTextViewControl(window, &bounds, !IsEditable(), &control) != noErr) {
+    return nullptr;
+  }
+  SetControlReference(control, this);
+  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
+  SetControlFontStyle(control, &style);
+  SetControlText(control, mText);
+  SetControlEditTextSelection(control, 0, 0);
+  SetControlValueChangedProc(control, &TextChangedProc, this);
+  if (IsTarget()) {
+    SetKeyboardFocus(window, control, kControlEditTextPart);
+  }
+  return control;
+}
+
+void LTextEditView::TextChangedProc(HIViewRef control, ControlPartCode /*part*/, void* userData) {
+  auto* self = static_cast<LTextEditView*>(userData);
+  self->mText = GetControlText(control);
+  self->UserChangedText();
+}
+
+void LTextEditView::FinishCreateSelf() {
+  LView::FinishCreateSelf();
+  mImp.GetControl();
+}
+
+void LTextEditView::DrawSelf() { mImp.GetControl(); }
+
+void LTextEditView::ShowSelf() {
+  if (mImp.GetControl() != nullptr) {
+    mImp.Sync();
+  }
+}
+void LTextEditView::HideSelf() { mImp.Sync(); }
+void LTextEditView::ActivateSelf() { mImp.Sync(); }
+void LTextEditView::DeactivateSelf() { mImp.Sync(); }
+void LTextEditView::EnableSelf() { mImp.Sync(); }
+void LTextEditView::DisableSelf() { mImp.Sync(); }
+void LTextEditView::FrameChanged() { mImp.Sync(); }
+
+void LTextEditView::BeTarget() {
+  if (HIViewRef control = mImp.GetControl()) {
+    SetKeyboardFocus(GetMacWindow(), control, kControlEditTextPart);
+  }
+}
+
+void LTextEditView::DontBeTarget() {
+  HIViewRef control = mImp.PeekControl();
+  HIViewRef focus = nullptr;
+  if (control != nullptr && GetKeyboardFocus(GetControlOwner(control), &focus) == noErr && focus == control) {
+    ClearKeyboardFocus(GetControlOwner(control));
+  }
+}
+
+void LTextEditView::ClickSelf(const SMouseDownEvent& mouseDown) {
+  if ((mAttributes & (textAttr_Editable | textAttr_Selectable)) == 0) {
+    return;
+  }
+  if (!IsTarget()) {
+    SwitchTarget(this);
+  }
+  if (HIViewRef control = mImp.GetControl()) {
+    HandleControlClick(control, mouseDown.wherePort, EventModifiers(mouseDown.macEvent.modifiers), nullptr);
+  }
+}
+
+// ---- Commander -------------------------------------------------------------------------------------------
+
+Boolean LTextEditView::HandleKeyPress(const EventRecord& keyEvent) {
+  const auto keyCode = UInt16((keyEvent.message & keyCodeMask) >> 8);
+  const auto charCode = UInt16(keyEvent.message & charCodeMask);
+  const EventModifiers modifiers = keyEvent.modifiers;
+  HIViewRef control = mImp.GetControl();
+  // Return starts a new line here; the rest is sorted as in an edit field.
+  const EKeyStatus status = charCode == kReturnCharCode && (modifiers & cmdKey) == 0
+                                ? keyStatus_Input
+                                : UKeyFilters::ClassifyKey(keyCode, charCode, modifiers);
+  switch (status) {
+    case keyStatus_Input:
+    case keyStatus_TEDelete:
+      if (!IsEditable()) {
+        return LCommander::HandleKeyPress(keyEvent);
+      }
+      [[fallthrough]];
+    case keyStatus_TECursor:
+    case keyStatus_ExtraEdit:
+      if (control != nullptr) {
+        HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
+      }
+      return true;
+    case keyStatus_Reject:
+      return true;
+    default:
+      return LCommander::HandleKeyPress(keyEvent);
+  }
+}
+
+Boolean LTextEditView::ObeyCommand(CommandT command, void* ioParam) {
+  HIViewRef control = mImp.GetControl();
+  if (control != nullptr && PP_TextCommands::Obey(control, command, 0, IsEditable())) {
+    if (IsEditable() && (command == cmd_Cut || command == cmd_Paste || command == cmd_Clear)) {
+      mText = GetControlText(control);
+      UserChangedText();
+    }
+    return true;
+  }
+  return LCommander::ObeyCommand(command, ioParam);
+}
+
+void LTextEditView::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName) {
+  HIViewRef control = mImp.GetControl();
+  if (control != nullptr && PP_TextCommands::FindStatus(control, command, IsEditable(), outEnabled)) {
+    return;
+  }
+  LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+}

@@ -1,0 +1,119 @@
+// Key equivalents: which menu item a command-key press chooses.
+#include <cctype>
+#include <vector>
+
+#include "Platform/Qt/MenuInternal.h"
+#include "Platform/Toolbox/Events.h"
+
+namespace {
+
+CharParameter Upper(CharParameter ch) { return (ch >= 'a' && ch <= 'z') ? CharParameter(ch - 'a' + 'A') : ch; }
+
+// The item modifiers a key press carries (Command itself apart).
+UInt8 ItemModifiersOf(UInt32 eventModifiers) {
+  UInt8 modifiers = kMenuNoModifiers;
+  if ((eventModifiers & (shiftKey | rightShiftKey)) != 0) {
+    modifiers |= kMenuShiftModifier;
+  }
+  if ((eventModifiers & (optionKey | rightOptionKey)) != 0) {
+    modifiers |= kMenuOptionModifier;
+  }
+  if ((eventModifiers & (controlKey | rightControlKey)) != 0) {
+    modifiers |= kMenuControlModifier;
+  }
+  return modifiers;
+}
+
+struct SFound {
+  MenuRef menu = nullptr;
+  MenuItemIndex item = 0;
+};
+
+// The first enabled item with the key and exactly those modifiers.
+SFound Find(const std::vector<MenuRef>& menus, CharParameter key, UInt8 modifiers, bool command) {
+  const CharParameter wanted = Upper(key);
+  for (MenuRef menu : menus) {
+    if (menu == nullptr || !menu->enabled) {
+      continue;
+    }
+    for (std::size_t i = 0; i < menu->items.size(); ++i) {
+      const SMenuItem& item = menu->items[i];
+      const bool itemNeedsCommand = (item.modifiers & kMenuNoCommandModifier) == 0;
+      const UInt8 itemModifiers = UInt8(item.modifiers & ~kMenuNoCommandModifier);
+      if (item.commandKey != 0 && Upper(item.commandKey) == wanted && itemModifiers == modifiers &&
+          itemNeedsCommand == command && item.enabled && !item.separator) {
+        return {menu, MenuItemIndex(i + 1)};
+      }
+    }
+  }
+  return {};
+}
+
+long Encode(const SFound& found) {
+  return found.menu == nullptr ? 0 : long((UInt32(UInt16(found.menu->id)) << 16) | found.item);
+}
+
+// The character of a key event: control characters (Ctrl held) fall back to the key's own character.
+CharParameter KeyCharacter(UInt8 charCode, UInt32 keyCode) {
+  if (charCode >= 0x20) {
+    return charCode;
+  }
+  const UInt8 fromKey = CharCodeForKeyCode(keyCode, 0);
+  return fromKey != 0 ? fromKey : charCode;
+}
+
+}  // namespace
+
+long MenuKey(CharParameter ch) { return Encode(Find(QtMenus::Bar().menus, ch, kMenuNoModifiers, true)); }
+
+UInt32 MenuEvent(const EventRecord* inEvent) {
+  if (inEvent == nullptr || (inEvent->what != keyDown && inEvent->what != autoKey)) {
+    return 0;
+  }
+  const UInt8 charCode = UInt8(inEvent->message & 0xFF);
+  const UInt32 keyCode = (inEvent->message >> 8) & 0xFF;
+  const bool command = (inEvent->modifiers & cmdKey) != 0;
+  return UInt32(Encode(Find(QtMenus::Bar().menus, KeyCharacter(charCode, keyCode), ItemModifiersOf(inEvent->modifiers),
+                            command)));
+}
+
+Boolean IsMenuKeyEvent(MenuRef rootMenu, EventRef inEvent, UInt32 inOptions, MenuRef* outMenu,
+                       MenuItemIndex* outMenuItem) {
+  if (rootMenu != nullptr || inOptions != 0 || inEvent == nullptr) {
+    return false;
+  }
+  EventRef keyEvent = inEvent;
+  if (GetEventClass(inEvent) == kEventClassTextInput) {
+    if (GetEventParameter(inEvent, kEventParamTextInputSendKeyboardEvent, typeEventRef, nullptr, sizeof keyEvent,
+                          nullptr, &keyEvent) != noErr ||
+        keyEvent == nullptr) {
+      return false;
+    }
+  }
+  if (GetEventClass(keyEvent) != kEventClassKeyboard ||
+      (GetEventKind(keyEvent) != kEventRawKeyDown && GetEventKind(keyEvent) != kEventRawKeyRepeat)) {
+    return false;
+  }
+  UInt8 charCode = 0;
+  UInt32 keyCode = 0;
+  UInt32 modifiers = 0;
+  GetEventParameter(keyEvent, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof charCode, nullptr, &charCode);
+  GetEventParameter(keyEvent, kEventParamKeyCode, typeUInt32, nullptr, sizeof keyCode, nullptr, &keyCode);
+  GetEventParameter(keyEvent, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+  QtMenus::SMenuBar& bar = QtMenus::Bar();
+  std::vector<MenuRef> menus{GetApplicationMenu()};
+  menus.insert(menus.end(), bar.menus.begin(), bar.menus.end());
+  menus.push_back(bar.helpMenu.get());
+  const SFound found =
+      Find(menus, KeyCharacter(charCode, keyCode), ItemModifiersOf(modifiers), (modifiers & cmdKey) != 0);
+  if (found.menu == nullptr) {
+    return false;
+  }
+  if (outMenu != nullptr) {
+    *outMenu = found.menu;
+  }
+  if (outMenuItem != nullptr) {
+    *outMenuItem = found.item;
+  }
+  return true;
+}

@@ -1,0 +1,41 @@
+// Start-up of the window layer on Qt: the application object, the event loop backend, the event routing,
+// the update pump and the cursor, made once at the first call that needs them.
+#include <QApplication>
+
+#include "Platform/Qt/QtEventLoopBackend.h"
+#include "Platform/Qt/QtToolboxInternal.h"
+
+namespace {
+
+void UpdatePump(void* /*userData*/) { QtToolbox::RunUpdates(); }
+
+}  // namespace
+
+namespace QtToolbox {
+
+void Ensure() {
+  static bool ready = false;
+  if (ready) {
+    return;
+  }
+  ready = true;
+  if (QApplication::instance() == nullptr) {
+    // Qt keeps references to the arguments for the whole run; the application lives as long as the
+    // process, like the event loop it serves.
+    static int argc = 1;
+    static char name[] = "KZ-500 Librarian";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  SetEventLoopBackend(std::make_unique<CQtEventLoopBackend>());
+  InstallRouting();
+  AddEventLoopPump(UpdatePump, nullptr);
+  InstallCursorObserver();
+}
+
+}  // namespace QtToolbox
+
+// The system's font library keeps a few blocks for the whole run on purpose; the leak checker of sanitizer
+// builds is told so here, where every program with windows links it in.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

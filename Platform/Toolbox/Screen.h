@@ -1,0 +1,22 @@
+// The screens: the main screen's bounds, the part where windows may lie, and the menu bar's height.
+//
+// The program's menus lie in its windows, so no menu bar covers the screen; the "menu bar" of a screen is
+// the band the desktop keeps at its top (a panel), and GetMBarHeight is its height (0 without one).
+// Implemented by the window layer's Qt backend.
+#pragma once
+
+#include "Platform/Toolbox/QuickDraw.h"
+
+struct OpaqueGDHandle;
+using GDHandle = OpaqueGDHandle*;
+
+GDHandle GetMainDevice();
+GDHandle GetDeviceList();
+GDHandle GetNextDevice(GDHandle device);
+// The device's whole bounds, global.
+Rect* GetDeviceBounds(GDHandle device, Rect* bounds);
+// The part of the device where windows may lie: without the desktop's panels.
+OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* availableRect);
+// The main screen: bounds holds its whole rectangle, baseAddr is null.
+BitMap* GetQDGlobalsScreenBits(BitMap* screenBits);
+SInt16 GetMBarHeight();

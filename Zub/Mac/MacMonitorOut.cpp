@@ -1,0 +1,3 @@
+#include "Zub/Mac/MacMonitorOut.h"
+
+void CMacMonitorOut::DoWrite(const std::string& /*text*/) {}
