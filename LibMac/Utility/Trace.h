@@ -1,13 +1,5 @@
-// The printf-style debug trace hook of the Mac utility library. It prints nothing in this program; the
-// compiler still checks the arguments against the format.
+// The debug trace hook, as the Mac utility library's callers name it: the foundation library's, which prints
+// nothing in this program.
 #pragma once
 
-namespace UTrace {
-
-[[gnu::format(printf, 1, 2)]] inline void Print(const char* /*format*/, ...) {}
-
-}  // namespace UTrace
-
-#ifndef TRACE
-#define TRACE(...) ::UTrace::Print(__VA_ARGS__)
-#endif
+#include "Library/KZ/Mac/Trace.h"

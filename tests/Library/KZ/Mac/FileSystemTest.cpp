@@ -105,12 +105,13 @@ TEST(ModuleDirectoryTest, IsTheFolderAboveTheExecutablesFolder) {
   EXPECT_NE(&KZ::GetModuleFileNameA(), &KZ::GetModuleDirectoryNameX());
 }
 
-// Run inside a copy of this binary placed in a bundle by the test below; writes what it finds.
-TEST(ModuleDirectoryTest, ReportForBundleCopy) {
+// A copy of this binary placed in a bundle by the test below only reports what it finds, before any test runs.
+const bool kReportedForBundleCopy = [] {
   const char* out = std::getenv("KZ_MODULE_DIR_OUT");
-  if (!out) GTEST_SKIP() << "only run by BundleIsFoundAroundTheExecutable";
+  if (!out) return false;
   KZTest::WriteText(out, KZ::GetModuleDirectoryNameX() + "\n" + KZ::GetModuleFileNameA());
-}
+  std::_Exit(0);
+}();
 
 TEST(ModuleDirectoryTest, BundleIsFoundAroundTheExecutable) {
   struct Case {
@@ -131,8 +132,7 @@ TEST(ModuleDirectoryTest, BundleIsFoundAroundTheExecutable) {
     const fs::path out = folder / "module.txt";
     ::setenv("KZ_MODULE_DIR_OUT", out.c_str(), 1);
     std::string program = copy.string();
-    std::string filter = "--gtest_filter=ModuleDirectoryTest.ReportForBundleCopy";
-    char* argv[] = {program.data(), filter.data(), nullptr};
+    char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
     int status = 0;
