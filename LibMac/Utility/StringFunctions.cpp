@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Library/KZ/Com/ItemEscapes.h"
+
 namespace {
 
 constexpr std::size_t kFormatBufferSize = 510;
@@ -33,23 +35,6 @@ std::string TrimListItem(const std::string& piece) {
   while (first < last && IsTrimmedInList(piece[first])) ++first;
   while (last > first && IsTrimmedInList(piece[last - 1])) --last;
   return piece.substr(first, last - first);
-}
-
-std::string ResolveEscapes(const std::string& item) {
-  std::string out;
-  out.reserve(item.size());
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    if (item[i] == '\\' && i + 1 < item.size()) {
-      const char next = item[i + 1];
-      if (next == 'c' || next == 's' || next == '\\') {
-        out += next == 'c' ? ',' : next == 's' ? ' ' : '\\';
-        ++i;
-        continue;
-      }
-    }
-    out += item[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -127,7 +112,7 @@ bool ParseString(const std::string& text, std::vector<std::string>& items) {
 bool ParseStringWithEscape(const std::string& text, std::vector<std::string>& items) {
   std::vector<std::string> pieces;
   ParseString(text, pieces);
-  for (const std::string& piece : pieces) items.push_back(ResolveEscapes(piece));
+  for (const std::string& piece : pieces) items.push_back(KZ::ResolveItemEscapes(piece));
   return true;
 }
 

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/PowerPlant/ControlTextCommands.h"
-#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/ControlTextHost.h"
 #include "Platform/PowerPlant/LStream.h"
 #include "Platform/Toolbox/TextEncoding.h"
 
@@ -47,10 +46,7 @@ LEditText::~LEditText() {
 
 // ---- Text ------------------------------------------------------------------------------------------------
 
-std::string LEditText::GetText() const {
-  HIViewRef control = mImp.PeekControl();
-  return control != nullptr ? GetControlText(control) : mText;
-}
+std::string LEditText::GetText() const { return PP_TextHost::Text(mImp, mText); }
 
 StringPtr LEditText::GetDescriptor(Str255 outDescriptor) const {
   const std::string text = GetText();
@@ -86,23 +82,13 @@ void LEditText::SetMaxChars(SInt16 maxChars) {
 
 void LEditText::SetTextTraitsID(ResIDT textTraitsID) {
   mTextTraitsID = textTraitsID;
-  if (HIViewRef control = mImp.PeekControl()) {
-    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-    SetControlFontStyle(control, &style);
-  }
+  PP_TextHost::ApplyTextTraits(mImp, mTextTraitsID);
 }
 
-void LEditText::SetSelection(SInt32 selStart, SInt32 selEnd) {
-  if (HIViewRef control = mImp.GetControl()) {
-    SetControlEditTextSelection(control, selStart, selEnd);
-  }
-}
+void LEditText::SetSelection(SInt32 selStart, SInt32 selEnd) { PP_TextHost::SetSelection(mImp, selStart, selEnd); }
 
 void LEditText::GetSelection(SInt32& outStart, SInt32& outEnd) const {
-  outStart = outEnd = SInt32(GetText().size());
-  if (HIViewRef control = mImp.PeekControl()) {
-    GetControlEditTextSelection(control, &outStart, &outEnd);
-  }
+  PP_TextHost::GetSelection(mImp, mText, outStart, outEnd);
 }
 
 void LEditText::SelectAll() { SetSelection(0, SInt32(GetText().size())); }
@@ -127,15 +113,10 @@ HIViewRef LEditText::Make(WindowRef window, const Rect& bounds) {
   if (CreateEditTextControl(window, &bounds, empty, false, &control) != noErr) {
     return nullptr;
   }
-  SetControlReference(control, this);
-  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-  SetControlFontStyle(control, &style);
+  PP_TextHost::Adopt(control, this, mTextTraitsID);
   SetControlEditTextMaxLength(control, std::max<SInt16>(mMaxChars, 0));
   SetControlText(control, mText);
-  SetControlValueChangedProc(control, &TextChangedProc, this);
-  if (IsTarget()) {
-    SetKeyboardFocus(window, control, kControlEditTextPart);
-  }
+  PP_TextHost::Listen(control, window, &TextChangedProc, this, IsTarget());
   return control;
 }
 
@@ -167,19 +148,13 @@ void LEditText::FrameChanged() { mImp.Sync(); }
 // ---- Target ----------------------------------------------------------------------------------------------
 
 void LEditText::BeTarget() {
-  if (HIViewRef control = mImp.GetControl()) {
-    SetKeyboardFocus(GetMacWindow(), control, kControlEditTextPart);
-  }
+  PP_TextHost::TakeFocus(mImp, GetMacWindow());
   InstallTextInput();
 }
 
 void LEditText::DontBeTarget() {
   RemoveTextInput();
-  HIViewRef control = mImp.PeekControl();
-  HIViewRef focus = nullptr;
-  if (control != nullptr && GetKeyboardFocus(GetControlOwner(control), &focus) == noErr && focus == control) {
-    ClearKeyboardFocus(GetControlOwner(control));
-  }
+  PP_TextHost::ReleaseFocus(mImp);
 }
 
 void LEditText::InstallTextInput() {
@@ -262,12 +237,7 @@ Boolean LEditText::HandleKeyPress(const EventRecord& keyEvent) {
 }
 
 Boolean LEditText::ObeyCommand(CommandT command, void* ioParam) {
-  HIViewRef control = mImp.GetControl();
-  if (control != nullptr && PP_TextCommands::Obey(control, command, mMaxChars, true)) {
-    if (command == cmd_Cut || command == cmd_Paste || command == cmd_Clear) {
-      mText = GetControlText(control);
-      UserChangedText();
-    }
+  if (PP_TextHost::Obey(mImp, command, mMaxChars, true, mText, [this] { UserChangedText(); })) {
     return true;
   }
   return LCommander::ObeyCommand(command, ioParam);
@@ -275,8 +245,7 @@ Boolean LEditText::ObeyCommand(CommandT command, void* ioParam) {
 
 void LEditText::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                   Str255 outName) {
-  HIViewRef control = mImp.GetControl();
-  if (control != nullptr && PP_TextCommands::FindStatus(control, command, true, outEnabled)) {
+  if (PP_TextHost::FindStatus(mImp, command, true, outEnabled)) {
     return;
   }
   LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
@@ -286,7 +255,5 @@ void LEditText::ClickSelf(const SMouseDownEvent& mouseDown) {
   if (!IsTarget()) {
     SwitchTarget(this);
   }
-  if (HIViewRef control = mImp.GetControl()) {
-    HandleControlClick(control, mouseDown.wherePort, EventModifiers(mouseDown.macEvent.modifiers), nullptr);
-  }
+  PP_TextHost::Click(mImp, mouseDown);
 }

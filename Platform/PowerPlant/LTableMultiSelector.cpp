@@ -4,27 +4,6 @@
 
 #include "Platform/PowerPlant/LTableView.h"
 
-namespace {
-
-void ShiftForInsert(TableIndexT& index, UInt32 howMany, TableIndexT after) {
-  if (index > after) {
-    index += howMany;
-  }
-}
-
-bool ShiftForRemove(TableIndexT& index, UInt32 howMany, TableIndexT from) {
-  if (index < from) {
-    return true;
-  }
-  if (index - from < howMany) {
-    return false;
-  }
-  index -= howMany;
-  return true;
-}
-
-}  // namespace
-
 LTableMultiSelector::LTableMultiSelector(LTableView* tableView) : LTableSelector(tableView) {
   TableIndexT rows = 0;
   tableView->GetTableSize(rows, mCols);

@@ -21,3 +21,20 @@ Boolean LTableSelector::DragSelect(const STableCell& cell, const SMouseDownEvent
   ClickSelect(cell, mouseDown);
   return true;
 }
+
+void LTableSelector::ShiftForInsert(TableIndexT& index, UInt32 howMany, TableIndexT after) {
+  if (index > after) {
+    index += howMany;
+  }
+}
+
+bool LTableSelector::ShiftForRemove(TableIndexT& index, UInt32 howMany, TableIndexT from) {
+  if (index < from) {
+    return true;
+  }
+  if (index - from < howMany) {
+    return false;
+  }
+  index -= howMany;
+  return true;
+}

@@ -41,5 +41,10 @@ class LTableSelector {
   virtual void RemoveCols(UInt32 howMany, TableIndexT fromCol) = 0;
 
  protected:
+  // Where a row or column index goes when lines are inserted after `after`.
+  static void ShiftForInsert(TableIndexT& index, UInt32 howMany, TableIndexT after);
+  // Where it goes when lines from `from` on are removed; false when it was one of them.
+  static bool ShiftForRemove(TableIndexT& index, UInt32 howMany, TableIndexT from);
+
   LTableView* mTableView;
 };

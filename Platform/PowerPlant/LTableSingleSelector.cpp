@@ -2,29 +2,6 @@
 
 #include "Platform/PowerPlant/LTableView.h"
 
-namespace {
-
-// Where a row or column index goes when lines are inserted after `after`.
-void ShiftForInsert(TableIndexT& index, UInt32 howMany, TableIndexT after) {
-  if (index > after) {
-    index += howMany;
-  }
-}
-
-// Where it goes when lines from `from` on are removed; false when it was one of them.
-bool ShiftForRemove(TableIndexT& index, UInt32 howMany, TableIndexT from) {
-  if (index < from) {
-    return true;
-  }
-  if (index - from < howMany) {
-    return false;
-  }
-  index -= howMany;
-  return true;
-}
-
-}  // namespace
-
 LTableSingleSelector::LTableSingleSelector(LTableView* tableView) : LTableSelector(tableView) {}
 
 Boolean LTableSingleSelector::CellIsSelected(const STableCell& cell) const {

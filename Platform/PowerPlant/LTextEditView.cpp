@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/PowerPlant/ControlTextCommands.h"
-#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/ControlTextHost.h"
 #include "Platform/PowerPlant/LStream.h"
 #include "Platform/PowerPlant/UKeyFilters.h"
 
@@ -36,10 +35,7 @@ void LTextEditView::SetTextPtr(const void* text, SInt32 length) {
   }
 }
 
-std::string LTextEditView::GetText() const {
-  HIViewRef control = mImp.PeekControl();
-  return control != nullptr ? GetControlText(control) : mText;
-}
+std::string LTextEditView::GetText() const { return PP_TextHost::Text(mImp, mText); }
 
 void LTextEditView::Insert(const void* text, SInt32 length) {
   if (HIViewRef control = mImp.GetControl()) {
@@ -50,16 +46,11 @@ void LTextEditView::Insert(const void* text, SInt32 length) {
 }
 
 void LTextEditView::SetSelectionRange(SInt32 selStart, SInt32 selEnd) {
-  if (HIViewRef control = mImp.GetControl()) {
-    SetControlEditTextSelection(control, selStart, selEnd);
-  }
+  PP_TextHost::SetSelection(mImp, selStart, selEnd);
 }
 
 void LTextEditView::GetSelectionRange(SInt32& outStart, SInt32& outEnd) const {
-  outStart = outEnd = SInt32(GetText().size());
-  if (HIViewRef control = mImp.PeekControl()) {
-    GetControlEditTextSelection(control, &outStart, &outEnd);
-  }
+  PP_TextHost::GetSelection(mImp, mText, outStart, outEnd);
 }
 
 void LTextEditView::SelectAll() { SetSelectionRange(0, GetTextLength()); }
@@ -74,10 +65,7 @@ void LTextEditView::SetEditable(Boolean editable) {
 
 void LTextEditView::SetTextTraitsID(ResIDT textTraitsID) {
   mTextTraitsID = textTraitsID;
-  if (HIViewRef control = mImp.PeekControl()) {
-    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-    SetControlFontStyle(control, &style);
-  }
+  PP_TextHost::ApplyTextTraits(mImp, mTextTraitsID);
 }
 
 void LTextEditView::UserChangedText() {}
@@ -89,15 +77,10 @@ HIViewRef LTextEditView::Make(WindowRef window, const Rect& bounds) {
   if (CreateTextViewControl(window, &bounds, !IsEditable(), &control) != noErr) {
     return nullptr;
   }
-  SetControlReference(control, this);
-  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-  SetControlFontStyle(control, &style);
+  PP_TextHost::Adopt(control, this, mTextTraitsID);
   SetControlText(control, mText);
   SetControlEditTextSelection(control, 0, 0);
-  SetControlValueChangedProc(control, &TextChangedProc, this);
-  if (IsTarget()) {
-    SetKeyboardFocus(window, control, kControlEditTextPart);
-  }
+  PP_TextHost::Listen(control, window, &TextChangedProc, this, IsTarget());
   return control;
 }
 
@@ -126,19 +109,9 @@ void LTextEditView::EnableSelf() { mImp.Sync(); }
 void LTextEditView::DisableSelf() { mImp.Sync(); }
 void LTextEditView::FrameChanged() { mImp.Sync(); }
 
-void LTextEditView::BeTarget() {
-  if (HIViewRef control = mImp.GetControl()) {
-    SetKeyboardFocus(GetMacWindow(), control, kControlEditTextPart);
-  }
-}
+void LTextEditView::BeTarget() { PP_TextHost::TakeFocus(mImp, GetMacWindow()); }
 
-void LTextEditView::DontBeTarget() {
-  HIViewRef control = mImp.PeekControl();
-  HIViewRef focus = nullptr;
-  if (control != nullptr && GetKeyboardFocus(GetControlOwner(control), &focus) == noErr && focus == control) {
-    ClearKeyboardFocus(GetControlOwner(control));
-  }
-}
+void LTextEditView::DontBeTarget() { PP_TextHost::ReleaseFocus(mImp); }
 
 void LTextEditView::ClickSelf(const SMouseDownEvent& mouseDown) {
   if ((mAttributes & (textAttr_Editable | textAttr_Selectable)) == 0) {
@@ -147,9 +120,7 @@ void LTextEditView::ClickSelf(const SMouseDownEvent& mouseDown) {
   if (!IsTarget()) {
     SwitchTarget(this);
   }
-  if (HIViewRef control = mImp.GetControl()) {
-    HandleControlClick(control, mouseDown.wherePort, EventModifiers(mouseDown.macEvent.modifiers), nullptr);
-  }
+  PP_TextHost::Click(mImp, mouseDown);
 }
 
 // ---- Commander -------------------------------------------------------------------------------------------
@@ -184,12 +155,7 @@ Boolean LTextEditView::HandleKeyPress(const EventRecord& keyEvent) {
 }
 
 Boolean LTextEditView::ObeyCommand(CommandT command, void* ioParam) {
-  HIViewRef control = mImp.GetControl();
-  if (control != nullptr && PP_TextCommands::Obey(control, command, 0, IsEditable())) {
-    if (IsEditable() && (command == cmd_Cut || command == cmd_Paste || command == cmd_Clear)) {
-      mText = GetControlText(control);
-      UserChangedText();
-    }
+  if (PP_TextHost::Obey(mImp, command, 0, IsEditable(), mText, [this] { UserChangedText(); })) {
     return true;
   }
   return LCommander::ObeyCommand(command, ioParam);
@@ -197,8 +163,7 @@ Boolean LTextEditView::ObeyCommand(CommandT command, void* ioParam) {
 
 void LTextEditView::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                       Str255 outName) {
-  HIViewRef control = mImp.GetControl();
-  if (control != nullptr && PP_TextCommands::FindStatus(control, command, IsEditable(), outEnabled)) {
+  if (PP_TextHost::FindStatus(mImp, command, IsEditable(), outEnabled)) {
     return;
   }
   LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);

@@ -51,6 +51,19 @@ void Changed(OpaqueHIViewRef& control) {
   QtControls::Refresh(control);
 }
 
+// Makes the control, lets setUp give it its first state, then shows it.
+template <class SetUp>
+OSStatus CreateControl(WindowRef window, const Rect* bounds, HIViewRef* outControl, ControlKind kind,
+                       SetUp setUp) {
+  HIViewRef made = nullptr;
+  const OSStatus status = MakeControl(window, bounds, outControl, kind, &made);
+  if (status == noErr) {
+    setUp(*made);
+    Changed(*made);
+  }
+  return status;
+}
+
 }  // namespace
 
 namespace QtControls {
@@ -154,117 +167,81 @@ using QtControls::Live;
 // ---- Creating and disposing ------------------------------------------------------------------------------
 
 OSStatus CreatePushButtonControl(WindowRef window, const Rect* bounds, ConstStr255Param title, HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindPushButton, &made);
-  if (status == noErr) {
-    made->text = QtControls::FromPascal(title);
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindPushButton, [&](OpaqueHIViewRef& made) {
+    made.text = QtControls::FromPascal(title);
+  });
 }
 
 OSStatus CreateCheckBoxControl(WindowRef window, const Rect* bounds, ConstStr255Param title, SInt32 initialValue,
                                HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindCheckBox, &made);
-  if (status == noErr) {
-    made->text = QtControls::FromPascal(title);
-    made->maximum = 2;
-    made->value = initialValue;
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindCheckBox, [&](OpaqueHIViewRef& made) {
+    made.text = QtControls::FromPascal(title);
+    made.maximum = 2;
+    made.value = initialValue;
+  });
 }
 
 OSStatus CreateRadioButtonControl(WindowRef window, const Rect* bounds, ConstStr255Param title, SInt32 initialValue,
                                   HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindRadioButton, &made);
-  if (status == noErr) {
-    made->text = QtControls::FromPascal(title);
-    made->maximum = 1;
-    made->value = initialValue;
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindRadioButton, [&](OpaqueHIViewRef& made) {
+    made.text = QtControls::FromPascal(title);
+    made.maximum = 1;
+    made.value = initialValue;
+  });
 }
 
 OSStatus CreatePopupButtonControl(WindowRef window, const Rect* bounds, ConstStr255Param title, MenuRef menu,
                                   SInt16 titleWidth, HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindPopupButton, &made);
-  if (status == noErr) {
-    made->text = QtControls::FromPascal(title);
-    made->titleWidth = std::max<SInt16>(titleWidth, 0);
-    made->minimum = 1;
-    made->value = 1;
-    made->menu = menu;
-    QtControls::SyncPopupMenu(*made);
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindPopupButton, [&](OpaqueHIViewRef& made) {
+    made.text = QtControls::FromPascal(title);
+    made.titleWidth = std::max<SInt16>(titleWidth, 0);
+    made.minimum = 1;
+    made.value = 1;
+    made.menu = menu;
+    QtControls::SyncPopupMenu(made);
+  });
 }
 
 OSStatus CreateStaticTextControl(WindowRef window, const Rect* bounds, ConstStr255Param text, HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindStaticText, &made);
-  if (status == noErr) {
-    made->text = QtControls::FromPascal(text);
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindStaticText, [&](OpaqueHIViewRef& made) {
+    made.text = QtControls::FromPascal(text);
+  });
 }
 
 OSStatus CreateEditTextControl(WindowRef window, const Rect* bounds, ConstStr255Param text, Boolean isPassword,
                                HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindEditText, &made);
-  if (status == noErr) {
-    made->password = isPassword;
-    made->text = QtControls::FromPascal(text);
-    made->selStart = made->selEnd = int(made->text.size());
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindEditText, [&](OpaqueHIViewRef& made) {
+    made.password = isPassword;
+    made.text = QtControls::FromPascal(text);
+    made.selStart = made.selEnd = int(made.text.size());
+  });
 }
 
 OSStatus CreateTextViewControl(WindowRef window, const Rect* bounds, Boolean readOnly, HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindTextView, &made);
-  if (status == noErr) {
-    made->readOnly = readOnly;
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindTextView, [&](OpaqueHIViewRef& made) {
+    made.readOnly = readOnly;
+  });
 }
 
 OSStatus CreateProgressBarControl(WindowRef window, const Rect* bounds, SInt32 value, SInt32 minimum, SInt32 maximum,
                                   Boolean indeterminate, HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindProgressBar, &made);
-  if (status == noErr) {
-    made->minimum = minimum;
-    made->maximum = maximum;
-    made->value = value;
-    made->indeterminate = indeterminate;
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindProgressBar, [&](OpaqueHIViewRef& made) {
+    made.minimum = minimum;
+    made.maximum = maximum;
+    made.value = value;
+    made.indeterminate = indeterminate;
+  });
 }
 
 OSStatus CreateScrollBarControl(WindowRef window, const Rect* bounds, SInt32 value, SInt32 minimum, SInt32 maximum,
                                 SInt32 viewSize, ControlActionUPP actionProc, HIViewRef* outControl) {
-  HIViewRef made = nullptr;
-  const OSStatus status = MakeControl(window, bounds, outControl, kControlKindScrollBar, &made);
-  if (status == noErr) {
-    made->minimum = minimum;
-    made->maximum = maximum;
-    made->value = value;
-    made->viewSize = std::max<SInt32>(viewSize, 0);
-    made->action = actionProc;
-    Changed(*made);
-  }
-  return status;
+  return CreateControl(window, bounds, outControl, kControlKindScrollBar, [&](OpaqueHIViewRef& made) {
+    made.minimum = minimum;
+    made.maximum = maximum;
+    made.value = value;
+    made.viewSize = std::max<SInt32>(viewSize, 0);
+    made.action = actionProc;
+  });
 }
 
 void DisposeControl(HIViewRef control) {

@@ -51,6 +51,17 @@ bool HasItems(const AEDesc* desc) {
   return desc != nullptr && desc->dataHandle != nullptr && desc->dataHandle->kind != EKind::Plain;
 }
 
+// Whether a 1-based index names an item of a list, record or event.
+OSErr CheckItemIndex(const AEDesc* desc, long index) {
+  if (!HasItems(desc)) {
+    return errAEWrongDataType;
+  }
+  if (index < 1 || index > long(desc->dataHandle->items.size())) {
+    return errAEIllegalIndex;
+  }
+  return noErr;
+}
+
 bool IsEvent(const AEDesc* desc) {
   return desc != nullptr && desc->dataHandle != nullptr && desc->dataHandle->kind == EKind::Event;
 }
@@ -478,14 +489,10 @@ OSErr AEPutPtr(AEDescList* theAEDescList, long index, DescType typeCode, const v
 
 OSErr AEGetNthPtr(const AEDescList* theAEDescList, long index, DescType desiredType, AEKeyword* theAEKeyword,
                   DescType* typeCode, void* dataPtr, Size maximumSize, Size* actualSize) {
-  if (!HasItems(theAEDescList)) {
-    return errAEWrongDataType;
+  if (const OSErr error = CheckItemIndex(theAEDescList, index); error != noErr) {
+    return error;
   }
-  const ItemList& items = theAEDescList->dataHandle->items;
-  if (index < 1 || index > long(items.size())) {
-    return errAEIllegalIndex;
-  }
-  const auto& [key, item] = items[std::size_t(index - 1)];
+  const auto& [key, item] = theAEDescList->dataHandle->items[std::size_t(index - 1)];
   if (theAEKeyword != nullptr) {
     *theAEKeyword = key;
   }
@@ -497,14 +504,10 @@ OSErr AEGetNthDesc(const AEDescList* theAEDescList, long index, DescType desired
   if (result == nullptr) {
     return paramErr;
   }
-  if (!HasItems(theAEDescList)) {
-    return errAEWrongDataType;
+  if (const OSErr error = CheckItemIndex(theAEDescList, index); error != noErr) {
+    return error;
   }
-  const ItemList& items = theAEDescList->dataHandle->items;
-  if (index < 1 || index > long(items.size())) {
-    return errAEIllegalIndex;
-  }
-  const auto& [key, item] = items[std::size_t(index - 1)];
+  const auto& [key, item] = theAEDescList->dataHandle->items[std::size_t(index - 1)];
   if (theAEKeyword != nullptr) {
     *theAEKeyword = key;
   }
@@ -512,13 +515,10 @@ OSErr AEGetNthDesc(const AEDescList* theAEDescList, long index, DescType desired
 }
 
 OSErr AEDeleteItem(AEDescList* theAEDescList, long index) {
-  if (!HasItems(theAEDescList)) {
-    return errAEWrongDataType;
+  if (const OSErr error = CheckItemIndex(theAEDescList, index); error != noErr) {
+    return error;
   }
   ItemList& items = theAEDescList->dataHandle->items;
-  if (index < 1 || index > long(items.size())) {
-    return errAEIllegalIndex;
-  }
   AEDisposeDesc(&items[std::size_t(index - 1)].second);
   items.erase(items.begin() + (index - 1));
   return noErr;

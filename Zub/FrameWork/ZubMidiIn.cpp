@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Zub/FrameWork/ZubElementDefs.h"
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubMidiManager.h"
+#include "Zub/FrameWork/ZubRootStructs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
 namespace {
@@ -69,27 +71,17 @@ void CZubMidiIn::ReceiveMessage(const std::vector<unsigned char>& bytes) {
 
 bool CZubMidiIn::ConvertFromElementDefs(CZubElementDefs& defs) {
   if (!CZubMidi::ConvertFromElementDefs(defs)) return false;
-  for (auto it = defs.begin(); it != defs.end();) {
-    if (it->mKey == "midiOutRef") {
-      mMidiOutName = it->mValue;
-      it = defs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  TakeZubElementDef(defs, "midiOutRef", mMidiOutName);
   return true;
 }
 
 bool CZubMidiIn::Create() {
   IZubBufferManager* const manager = GetBufferManager();
-  for (const CZubName& name : mRootStructNames) {
-    CZubBuffer* rootStruct = manager ? manager->FindStruct(name) : nullptr;
-    if (!rootStruct) {
-      Monitor("Unable to convert root struct name %s to struct.\n", name.GetName().c_str());
-      return false;
-    }
+  const auto keep = [this](CZubBuffer* rootStruct, const CZubName&) {
     mRootStructs.push_back(rootStruct);
-  }
+    return true;
+  };
+  if (!ForEachZubRootStruct(manager, mRootStructNames, keep)) return false;
   if (!mMidiStructName.IsEmpty()) {
     mMidiStruct = manager ? manager->FindMidiStruct(mMidiStructName) : nullptr;
     if (!mMidiStruct) {

@@ -1,8 +1,10 @@
 #include "Zub/FrameWork/ZubMidiOut.h"
 
 #include "Zub/FrameWork/ZubAddress.h"
+#include "Zub/FrameWork/ZubElementDefs.h"
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubMidiManager.h"
+#include "Zub/FrameWork/ZubRootStructs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
 namespace {
@@ -63,30 +65,18 @@ void CZubMidiOut::SendMavrelRq1Message(const CZubAddress& address, long size) {
 
 bool CZubMidiOut::ConvertFromElementDefs(CZubElementDefs& defs) {
   if (!CZubMidi::ConvertFromElementDefs(defs)) return false;
-  for (auto it = defs.begin(); it != defs.end();) {
-    if (it->mKey == "midiMessageValueRef") {
-      mMidiMessageValueName = it->mValue;
-      it = defs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  TakeZubElementDef(defs, "midiMessageValueRef", mMidiMessageValueName);
   return true;
 }
 
 bool CZubMidiOut::Create() {
   IZubBufferManager* const manager = GetBufferManager();
-  for (const CZubName& name : mRootStructNames) {
-    CZubBuffer* rootStruct = manager ? manager->FindStruct(name) : nullptr;
-    if (!rootStruct) {
-      Monitor("Unable to convert root struct name %s to struct.\n", name.GetName().c_str());
-      return false;
-    }
-    if (!rootStruct->BindMidiOut(this)) {
-      Monitor("Unable to associate root struct %s to plural MIDI outputs.\n", name.GetName().c_str());
-      return false;
-    }
-  }
+  const auto bind = [this](CZubBuffer* rootStruct, const CZubName& name) {
+    if (rootStruct->BindMidiOut(this)) return true;
+    Monitor("Unable to associate root struct %s to plural MIDI outputs.\n", name.GetName().c_str());
+    return false;
+  };
+  if (!ForEachZubRootStruct(manager, mRootStructNames, bind)) return false;
   if (!mMidiStructName.IsEmpty()) {
     CZubBuffer* midiStruct = manager ? manager->FindStruct(mMidiStructName) : nullptr;
     if (!midiStruct) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "LibMac/PP/Supports/NavDialogSupport.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/PowerPlant/UDesktop.h"
 
 namespace {
 
@@ -17,14 +17,6 @@ class StNavEventUPP {
 
  private:
   NavEventUPP mProc;
-};
-
-class StDesktopDeactivator {
- public:
-  StDesktopDeactivator() { UDesktop::Deactivate(); }
-  ~StDesktopDeactivator() { UDesktop::Activate(); }
-  StDesktopDeactivator(const StDesktopDeactivator&) = delete;
-  StDesktopDeactivator& operator=(const StDesktopDeactivator&) = delete;
 };
 
 }  // namespace
@@ -41,15 +33,8 @@ bool CCustomFileDesignator::AskDesignateFile(const unsigned char* name, const FS
 
   mNavReply.SetDefaultValues();
   SetDefaultLocation(location, false);
-  AEDesc* defaultLocation = nullptr;
-  if (mDefaultLocation.descriptorType != typeNull) {
-    defaultLocation = &mDefaultLocation;
-    if (mSelectDefault) {
-      mNavOptions.dialogOptionFlags |= kNavSelectDefaultLocation;
-    } else {
-      mNavOptions.dialogOptionFlags &= ~NavDialogOptionFlags(kNavSelectDefaultLocation);
-    }
-  }
+  AEDesc* const defaultLocation =
+      NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
 
   OSErr error = noErr;
   {

@@ -32,44 +32,6 @@ CTimerTextOut& TimerTextOut() { return *dynamic_cast<CTimerTextOut*>(ZubTimerTex
 
 }  // namespace
 
-void CRecordingProgressBar::Start(long stepCount, const std::string& text, bool cancelable) {
-  mCurrentStep = 0;
-  mStepCount = SInt32(stepCount);
-  mCalls.push_back("Start " + std::to_string(stepCount) + " '" + text + "' " + std::to_string(int(cancelable)));
-}
-
-void CRecordingProgressBar::End() { mCalls.push_back("End"); }
-
-void CRecordingProgressBar::SetStep(long step) {
-  CZubProgressBar::SetStep(step);
-  mCalls.push_back("Step " + std::to_string(step));
-}
-
-void CRecordingProgressBar::SetText(const std::string& text) {
-  CZubProgressBar::SetText(text);
-  ++mTexts;
-  mCalls.push_back("Text " + text);
-}
-
-bool CRecordingProgressBar::IsCanceled() const { return mCancelAtText > 0 && mTexts >= mCancelAtText; }
-
-SInt32 CRecordingErrorOut::Dialog(EDialogType, const std::string& text, EDialogIcon) {
-  mTexts.push_back(text);
-  return DialogResultOk;
-}
-
-std::vector<int> CRecordingErrorOut::Codes() const {
-  std::vector<int> codes;
-  for (const std::string& text : mTexts) {
-    int found = -1;
-    for (int code = 0; code <= 20 && found < 0; ++code) {
-      if (!text.empty() && TextCodeTable().ToText(KZ::CTextCodeTable::PageEnglish, code) == text) found = code;
-    }
-    codes.push_back(found);
-  }
-  return codes;
-}
-
 CStartedApplication::CStartedApplication(const SStartup& startup) : mScale(startup.timeScale) {
   if (MIDIServicesShutdown() != noErr) throw std::logic_error("a MIDI client of an earlier test is still alive");
   ::setenv("KZ_MIDI_DRIVER", "virtual", 1);

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "Platform/Toolbox/Clock.h"
-#include "Zub/FrameWork/ZubProgressBar.h"
-#include "Zub/FrameWork/ZubTextOut.h"
 #include "Zub/Mac/CoreMidi.h"
 #include "librarian/model/AppReader.h"
 #include "librarian/model/Data.h"
 #include "librarian/model/Writer.h"
+#include "tests/support/MidiTestSupport.h"
 #include "tools/emulated_unit/EmulatedUnit.h"
 
 namespace EndToEnd {
@@ -30,32 +29,8 @@ constexpr std::size_t kImageSize = 2178;
 constexpr int kConnectionProblem = 2;
 constexpr int kNoMidiSetup = 12;
 
-// Records every call as a line: "Start 2 '' 1", "Step 1", "Text User Patch U01-4", "End".
-class CRecordingProgressBar : public CZubProgressBar {
- public:
-  void Start(long stepCount, const std::string& text, bool cancelable) override;
-  void End() override;
-  void SetStep(long step) override;
-  void SetText(const std::string& text) override;
-  // True from the n-th text on (counted from 1); never when 0.
-  bool IsCanceled() const override;
-
-  std::vector<std::string> mCalls;
-  int mCancelAtText = 0;
-
- private:
-  int mTexts = 0;
-};
-
-// Keeps the text of every alert.
-class CRecordingErrorOut : public CZubTextOut {
- public:
-  SInt32 Dialog(EDialogType type, const std::string& text, EDialogIcon icon) override;
-  // The message codes of the alerts, found by their English texts; -1 for a text of no code.
-  std::vector<int> Codes() const;
-
-  std::vector<std::string> mTexts;
-};
+using KZTest::CRecordingErrorOut;
+using KZTest::CRecordingProgressBar;
 
 struct SStartup {
   double timeScale = 1.0;

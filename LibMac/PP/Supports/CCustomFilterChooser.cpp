@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "LibMac/PP/Supports/NavDialogSupport.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/PowerPlant/UDesktop.h"
 #include "Platform/PowerPlant/UModalAlerts.h"
 #include "Platform/Toolbox/Resources.h"
 #include "Platform/Toolbox/Script.h"
@@ -23,14 +23,6 @@ constexpr SInt16 kCustomHeight = 40;
 constexpr SInt16 kCheckBoxWidth = 200;
 constexpr SInt16 kCheckBoxRightMargin = 5;
 constexpr UInt32 kSuspendResumeMessage = 1;
-
-class StDesktopDeactivator {
- public:
-  StDesktopDeactivator() { UDesktop::Deactivate(); }
-  ~StDesktopDeactivator() { UDesktop::Activate(); }
-  StDesktopDeactivator(const StDesktopDeactivator&) = delete;
-  StDesktopDeactivator& operator=(const StDesktopDeactivator&) = delete;
-};
 
 void ThrowIfError(OSStatus error) {
   if (error != noErr) {
@@ -135,15 +127,7 @@ bool CCustomFilterChooser::RunFiltered(const std::vector<OSType>& types, const s
   if (defaultLocation != nullptr) {
     SetDefaultLocation(*defaultLocation, false);
   }
-  AEDesc* location = nullptr;
-  if (mDefaultLocation.descriptorType != typeNull) {
-    location = &mDefaultLocation;
-    if (mSelectDefault) {
-      mNavOptions.dialogOptionFlags |= kNavSelectDefaultLocation;
-    } else {
-      mNavOptions.dialogOptionFlags &= ~NavDialogOptionFlags(kNavSelectDefaultLocation);
-    }
-  }
+  AEDesc* const location = NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
 
   OSErr error = noErr;
   {

@@ -14,6 +14,7 @@
 #include "Platform/Toolbox/LaunchServices.h"
 #include "Platform/Toolbox/Resources.h"
 #include "tests/LibMac/Utility/FileUtilsTestSupport.h"
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -137,12 +138,7 @@ TEST_F(FileUtilsBundleTest, TheRunningProcessIsTheExecutablesBundle) {
 class FileUtilsOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directory(mFolder / "bin");
-    const fs::path opener = mFolder / "bin" / "xdg-open";
-    KZTest::WriteText(opener, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" +
-                                  mLog.string() + ".part\"\nmv \"" + mLog.string() + ".part\" \"" + mLog.string() +
-                                  "\"\n");
-    ::chmod(opener.c_str(), 0755);
+    KZTest::WriteRecordingOpener(mFolder / "bin", mLog);
     const char* old = std::getenv("PATH");
     mOldPath = old ? old : "";
     ::setenv("PATH", ((mFolder / "bin").string() + ":" + mOldPath).c_str(), 1);

@@ -11,25 +11,13 @@
 
 #include "Library/KZ/Mac/FileSystem.h"
 #include "Platform/Toolbox/Files.h"
+#include "tests/support/PString.h"
 
 namespace FileUtilsTest {
 
-// A length-prefixed copy of a text (at most 255 bytes).
-class PName {
- public:
-  PName(std::string_view text) {  // NOLINT: implicit on purpose, the tests pass plain texts
-    mBytes[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
-    std::memcpy(mBytes + 1, text.data(), mBytes[0]);
-  }
-  operator const unsigned char*() const { return mBytes; }
+using PName = KZTest::P;
 
- private:
-  unsigned char mBytes[256] = {};
-};
-
-inline std::string NameOf(const FSSpec& spec) {
-  return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
-}
+inline std::string NameOf(const FSSpec& spec) { return KZTest::Text(spec.name); }
 
 // The folder ID of an existing folder.
 inline SInt32 FolderId(const std::filesystem::path& folder) {

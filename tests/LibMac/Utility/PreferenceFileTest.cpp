@@ -7,11 +7,13 @@
 
 #include "Platform/Toolbox/FolderCatalog.h"
 #include "tests/LibMac/Utility/PreferenceTestSupport.h"
+#include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using KZTest::SpecOf;
 using PrefTest::P;
 using PrefTest::Store;
 using namespace std::string_literals;
@@ -19,17 +21,6 @@ using namespace std::string_literals;
 constexpr const char* kPrefsName = "KZ-500 Librarian Prefs";
 constexpr unsigned long kCreator = 0x004D514C;
 const unsigned long kType = FourCC("pref");
-
-FSSpec SpecOf(const fs::path& file) {
-  FSRef folder;
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(file.parent_path().c_str()), &folder, nullptr), noErr);
-  FSCatalogInfo info;
-  EXPECT_EQ(FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
-  FSSpec spec;
-  const OSErr error = FSMakeFSSpec(0, static_cast<SInt32>(info.nodeID), P(file.filename().string()), &spec);
-  EXPECT_TRUE(error == noErr || error == fnfErr) << error;
-  return spec;
-}
 
 class PreferenceFile : public PrefTest::PreferenceTest {
  protected:

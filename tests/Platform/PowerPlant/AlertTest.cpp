@@ -14,24 +14,9 @@ using KZTest::P;
 
 namespace {
 
-class AlertTest : public ::testing::Test {
+class AlertTest : public KZTest::CFrontWindowTest {
  protected:
-  void SetUp() override {
-    KZTest::UseTestBundle();
-    ClearModalScript();
-    const Rect bounds{80, 80, 280, 380};
-    mWindow = new LWindow(LWindow::kind_Document, bounds, windAttr_Targetable, P("Behind"), &mApp);
-    mWindow->FinishCreate();
-    mWindow->Show();
-    mWindow->Select();
-  }
-  void TearDown() override {
-    delete mWindow;
-    ClearModalScript();
-  }
-
-  KZTest::CTestCommander mApp;
-  LWindow* mWindow = nullptr;
+  AlertTest() : CFrontWindowTest(Rect{80, 80, 280, 380}, "Behind") {}
 };
 
 TEST_F(AlertTest, TheButtonPressedIsTheAnswer) {

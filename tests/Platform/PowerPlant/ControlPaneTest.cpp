@@ -34,21 +34,9 @@ class CValues : public LListener {
   std::vector<SHeard> heard;
 };
 
-class ControlPaneTest : public ::testing::Test {
+class ControlPaneTest : public KZTest::CFrontWindowTest {
  protected:
-  void SetUp() override {
-    KZTest::UseTestBundle();
-    ClearModalScript();
-    const Rect bounds{80, 80, 280, 400};
-    mWindow = new LWindow(LWindow::kind_Document, bounds, windAttr_Targetable, P("Panes"), &mApp);
-    mWindow->FinishCreate();
-    mWindow->Show();
-    mWindow->Select();
-  }
-  void TearDown() override {
-    delete mWindow;
-    ClearModalScript();
-  }
+  ControlPaneTest() : CFrontWindowTest(Rect{80, 80, 280, 400}, "Panes") {}
   SPaneInfo Info(PaneIDT id, SInt32 top) const {
     SPaneInfo info;
     info.paneID = id;
@@ -59,9 +47,6 @@ class ControlPaneTest : public ::testing::Test {
     info.superView = mWindow;
     return info;
   }
-
-  KZTest::CTestCommander mApp;
-  LWindow* mWindow = nullptr;
 };
 
 using Heard = std::vector<CValues::SHeard>;

@@ -2,7 +2,8 @@
 // clicks and keys sent through the event queue, and where screenshots go.
 #pragma once
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "Platform/Toolbox/Events.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "Platform/Toolbox/Resources.h"
+#include "tests/support/Locale.h"
+#include "tests/support/PString.h"
 
 namespace KZTest {
 
@@ -70,27 +73,30 @@ class CTestCommander : public LCommander {
   }
 };
 
-// Sets the locale for the lifetime (the system script follows it), and puts the former one back.
-class StLocale {
- public:
-  explicit StLocale(const char* locale) {
-    if (const char* former = std::getenv("LC_ALL")) {
-      mFormer = former;
-    }
-    ::setenv("LC_ALL", locale, 1);
+// One document window, shown and selected, in front of a test that runs on the tests' bundle with an empty
+// modal script.
+class CFrontWindowTest : public ::testing::Test {
+ protected:
+  CFrontWindowTest(const Rect& bounds, const char* title) : mBounds(bounds), mTitle(title) {}
+  void SetUp() override {
+    UseTestBundle();
+    ClearModalScript();
+    mWindow = new LWindow(LWindow::kind_Document, mBounds, windAttr_Targetable, P(mTitle), &mApp);
+    mWindow->FinishCreate();
+    mWindow->Show();
+    mWindow->Select();
   }
-  ~StLocale() {
-    if (mFormer) {
-      ::setenv("LC_ALL", mFormer->c_str(), 1);
-    } else {
-      ::unsetenv("LC_ALL");
-    }
+  void TearDown() override {
+    delete mWindow;
+    ClearModalScript();
   }
-  StLocale(const StLocale&) = delete;
-  StLocale& operator=(const StLocale&) = delete;
+
+  CTestCommander mApp;
+  LWindow* mWindow = nullptr;
 
  private:
-  std::optional<std::string> mFormer;
+  const Rect mBounds;
+  const char* const mTitle;
 };
 
 }  // namespace KZTest

@@ -11,20 +11,14 @@
 #include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/FolderCatalog.h"
 #include "librarian/model/DefaultLocation.h"
+#include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct SPString {
-  explicit SPString(std::string_view text) {
-    bytes[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
-    std::memcpy(bytes + 1, text.data(), bytes[0]);
-  }
-  operator const unsigned char*() const { return bytes; }
-  Str255 bytes = {};
-};
+using KZTest::P;
+using KZTest::SpecOf;
 
 std::string NameOf(const FSSpec& spec) { return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]); }
 
@@ -34,18 +28,6 @@ FSSpec MakeSpec(SInt16 vRefNum, SInt32 parID, std::string_view name) {
   spec.parID = parID;
   spec.name[0] = static_cast<unsigned char>(name.size());
   std::memcpy(spec.name + 1, name.data(), name.size());
-  return spec;
-}
-
-// The specification of a file by its POSIX path, through the folder's persistent ID.
-FSSpec SpecOf(const fs::path& file) {
-  FSRef folder;
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(file.parent_path().c_str()), &folder, nullptr), noErr);
-  FSCatalogInfo info;
-  EXPECT_EQ(FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
-  FSSpec spec;
-  const OSErr error = FSMakeFSSpec(0, static_cast<SInt32>(info.nodeID), SPString(file.filename().string()), &spec);
-  EXPECT_TRUE(error == noErr || error == fnfErr) << error;
   return spec;
 }
 
@@ -100,9 +82,9 @@ TEST_F(DefaultLocation, EveryKindKeepsItsOwnLocation) {
 TEST_F(DefaultLocation, ANameLongerThanASpecificationHoldsIsCutTo63Characters) {
   const std::string name70(70, 'x');
   ASSERT_TRUE(UPreference::SeekTag(kDefaultLocationSMF, true));
-  UPreference::SetParamValue(SPString("VRefNum"), -100, 0);
-  UPreference::SetParamValue(SPString("ParID"), 200, 0);
-  UPreference::SetParamString(SPString("Name"), SPString(name70), 0);
+  UPreference::SetParamValue(P("VRefNum"), -100, 0);
+  UPreference::SetParamValue(P("ParID"), 200, 0);
+  UPreference::SetParamString(P("Name"), P(name70), 0);
 
   FSSpec spec;
   ASSERT_TRUE(LoadDefaultLocation(spec, kDefaultLocationSMF));

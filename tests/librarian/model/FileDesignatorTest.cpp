@@ -11,31 +11,14 @@
 #include "Platform/Toolbox/ModalScript.h"
 #include "librarian/model/CustomFileDesignator.h"
 #include "librarian/model/DefaultLocation.h"
+#include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct SPString {
-  explicit SPString(std::string_view text) {
-    bytes[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
-    std::memcpy(bytes + 1, text.data(), bytes[0]);
-  }
-  operator const unsigned char*() const { return bytes; }
-  Str255 bytes = {};
-};
-
-FSSpec SpecOf(const fs::path& file) {
-  FSRef folder;
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(file.parent_path().c_str()), &folder, nullptr), noErr);
-  FSCatalogInfo info;
-  EXPECT_EQ(FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
-  FSSpec spec;
-  const OSErr error = FSMakeFSSpec(0, static_cast<SInt32>(info.nodeID), SPString(file.filename().string()), &spec);
-  EXPECT_TRUE(error == noErr || error == fnfErr) << error;
-  return spec;
-}
+using KZTest::P;
+using KZTest::SpecOf;
 
 // Shows what the designator keeps for the dialog.
 class CInspectedDesignator : public CCustomFileDesignator {
@@ -79,7 +62,7 @@ class FileDesignator : public ::testing::Test {
 TEST_F(FileDesignator, TheDialogStartsInTheLocationsFolderWithTheProposedName) {
   CInspectedDesignator designator;
   QueueModalResponse(AcceptAsShown());
-  ASSERT_TRUE(designator.AskDesignateFile(SPString("New Library.mql"), mStart));
+  ASSERT_TRUE(designator.AskDesignateFile(P("New Library.mql"), mStart));
   EXPECT_EQ(designator.SavedName(), "New Library.mql");
   FSSpec chosen;
   designator.GetFileSpec(chosen);
@@ -102,7 +85,7 @@ TEST_F(FileDesignator, SavingRunsWithTheFlagsGivenAndHidesTheTypePopupUnlessStat
     QueueModalResponse(AcceptAsShown());
     FSSpec chosen;
     bool replacing = true;
-    ASSERT_TRUE(designator.AskSaveFile(SPString("Export.mid"), FourCC("Midi"), chosen, replacing, mStart, c.flags));
+    ASSERT_TRUE(designator.AskSaveFile(P("Export.mid"), FourCC("Midi"), chosen, replacing, mStart, c.flags));
     EXPECT_EQ(designator.Flags(), c.ran);
     EXPECT_EQ(designator.FileType(), FourCC("Midi"));
     EXPECT_EQ(chosen, SpecOf(mFolder / "Export.mid"));
@@ -115,7 +98,7 @@ TEST_F(FileDesignator, ChoosingAnExistingFileReportsTheReplacement) {
   QueueModalResponse(ModalChoose(EModalLoop::SaveFile, {(mFolder / "Old.mql").string()}));
   FSSpec chosen;
   bool replacing = false;
-  ASSERT_TRUE(designator.AskSaveFile(SPString("Other.mql"), FourCC("MQLd"), chosen, replacing, mStart, 0xE4));
+  ASSERT_TRUE(designator.AskSaveFile(P("Other.mql"), FourCC("MQLd"), chosen, replacing, mStart, 0xE4));
   EXPECT_TRUE(replacing);
   EXPECT_EQ(chosen, mStart);
 }
@@ -125,13 +108,13 @@ TEST_F(FileDesignator, CancellingGivesFalseAndNothingElse) {
   QueueModalResponse(ModalCancel(EModalLoop::SaveFile));
   FSSpec chosen = mStart;
   bool replacing = true;
-  EXPECT_FALSE(designator.AskSaveFile(SPString("X.mql"), FourCC("MQLd"), chosen, replacing, mStart, 0));
+  EXPECT_FALSE(designator.AskSaveFile(P("X.mql"), FourCC("MQLd"), chosen, replacing, mStart, 0));
   EXPECT_EQ(chosen, mStart);
   EXPECT_TRUE(replacing);
   EXPECT_FALSE(designator.IsValid());
 
   QueueModalResponse(ModalCancel(EModalLoop::SaveFile));
-  EXPECT_NO_THROW(EXPECT_FALSE(designator.AskDesignateFile(SPString("X.mql"), mStart)));
+  EXPECT_NO_THROW(EXPECT_FALSE(designator.AskDesignateFile(P("X.mql"), mStart)));
 }
 
 // The road of Save As: the folder remembered for the kind of file is where the next dialog starts.

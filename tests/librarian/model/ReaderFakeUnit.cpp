@@ -126,43 +126,6 @@ void CUnitOutDevice::SendMessage(const Bytes& bytes) {
   mSent.push_back({bytes, start, Microseconds()});
 }
 
-void CRecordingProgressBar::Start(long stepCount, const std::string& text, bool cancelable) {
-  mCurrentStep = 0;
-  mStepCount = SInt32(stepCount);
-  mCalls.push_back("Start " + std::to_string(stepCount) + " '" + text + "' " + std::to_string(int(cancelable)));
-}
-
-void CRecordingProgressBar::End() { mCalls.push_back("End"); }
-
-void CRecordingProgressBar::SetStep(long step) {
-  CZubProgressBar::SetStep(step);
-  mCalls.push_back("Step " + std::to_string(step));
-}
-
-void CRecordingProgressBar::SetText(const std::string& text) {
-  CZubProgressBar::SetText(text);
-  ++mTexts;
-  mCalls.push_back("Text " + text);
-}
-
-bool CRecordingProgressBar::IsCanceled() const { return mCancelAtText > 0 && mTexts >= mCancelAtText; }
-
-SInt32 CRecordingErrorOut::Dialog(EDialogType, const std::string& text, EDialogIcon) {
-  mTexts.push_back(text);
-  return DialogResultOk;
-}
-
-std::vector<int> CRecordingErrorOut::Codes() const {
-  std::vector<int> codes;
-  for (const std::string& text : mTexts) {
-    int found = -1;
-    for (int code = 0; code <= 20 && found < 0; ++code)
-      if (!text.empty() && TextCodeTable().ToText(KZ::CTextCodeTable::PageEnglish, code) == text) found = code;
-    codes.push_back(found);
-  }
-  return codes;
-}
-
 CTransferSetup::CTransferSetup(double timeScale)
     : mManager((ZubL(), Domain(), std::make_unique<CZubMidiManager>())), mScale(timeScale) {
   Domain().InitializeTextCodeTable();

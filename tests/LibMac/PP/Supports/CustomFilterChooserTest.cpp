@@ -10,11 +10,13 @@
 #include "Platform/Toolbox/Dialogs.h"
 #include "Platform/Toolbox/Windows.h"
 #include "tests/LibMac/PP/Supports/SupportsTestSupport.h"
+#include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using KZTest::SpecOf;
 using SupportsTest::P;
 using SupportsTest::Text;
 
@@ -54,17 +56,6 @@ TEST(IsEqualExt, ComparesTheEndIgnoringCaseAndFromTheLastDotExactly) {
     EXPECT_EQ(CCustomFilterChooser::IsEqualExt(P(c.name), P(c.extension)), c.equal)
         << c.name << " against " << c.extension;
   }
-}
-
-FSSpec SpecOf(const fs::path& file) {
-  FSRef folder;
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(file.parent_path().c_str()), &folder, nullptr), noErr);
-  FSCatalogInfo info;
-  EXPECT_EQ(FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
-  FSSpec spec;
-  const OSErr error = FSMakeFSSpec(0, static_cast<SInt32>(info.nodeID), P(file.filename().string()), &spec);
-  EXPECT_TRUE(error == noErr || error == fnfErr) << error;
-  return spec;
 }
 
 // The check box of the dialog's custom area, as the dialog shows it.

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -76,12 +77,7 @@ bool HasZombieChild() {
 class OpenByShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directory(mFolder / "bin");
-    const fs::path opener = mFolder / "bin" / "xdg-open";
-    KZTest::WriteText(opener, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" +
-                                  mLog.string() + ".part\"\nmv \"" + mLog.string() + ".part\" \"" + mLog.string() +
-                                  "\"\n");
-    ::chmod(opener.c_str(), 0755);
+    KZTest::WriteRecordingOpener(mFolder / "bin", mLog);
   }
 
   std::string OpenerLog() {
