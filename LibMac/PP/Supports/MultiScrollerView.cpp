@@ -142,56 +142,52 @@ void CMultiScrollerView::ThumbScroll(HIViewRef scrollBar, SInt32 value) {
 
 void CMultiScrollerView::VertScroll(ControlPartCode part) {
   LScrollerView::VertScroll(part);
-  if (mScrollingView == nullptr) {
-    return;
-  }
-  SPoint32 unit;
-  mScrollingView->GetScrollUnit(unit);
-  ForEachLinkedView([&](LView& view) {
-    SDimension16 frame;
-    view.GetFrameSize(frame);
-    const SInt32 step = LinkedStep(part, frame.height, unit.v);
-    if (step != 0) ScrollTracked(view, 0, step * unit.v);
-  });
+  StepLinkedViews(part, true);
 }
 
 void CMultiScrollerView::HorizScroll(ControlPartCode part) {
   LScrollerView::HorizScroll(part);
+  StepLinkedViews(part, false);
+}
+
+// The linked views follow an arrow or page step, each by its own frame on that axis.
+void CMultiScrollerView::StepLinkedViews(ControlPartCode part, bool vertical) {
   if (mScrollingView == nullptr) {
     return;
   }
   SPoint32 unit;
   mScrollingView->GetScrollUnit(unit);
+  const SInt32 axisUnit = vertical ? unit.v : unit.h;
   ForEachLinkedView([&](LView& view) {
     SDimension16 frame;
     view.GetFrameSize(frame);
-    const SInt32 step = LinkedStep(part, frame.width, unit.h);
-    if (step != 0) ScrollTracked(view, step * unit.h, 0);
+    const SInt32 step = LinkedStep(part, vertical ? frame.height : frame.width, axisUnit);
+    if (step == 0) return;
+    if (vertical) {
+      ScrollTracked(view, 0, step * axisUnit);
+    } else {
+      ScrollTracked(view, step * axisUnit, 0);
+    }
   });
 }
 
-void CMultiScrollerView::VertScrollBy(SInt32 delta) {
-  if (mScrollingView == nullptr) {
-    return;
-  }
-  SPoint32 unit;
-  mScrollingView->GetScrollUnit(unit);
-  IncrementBar(mVerticalBar, delta);
-  const SInt32 distance = delta * unit.v;
-  ScrollTracked(*mScrollingView, 0, distance);
-  ForEachLinkedView([&](LView& view) { ScrollTracked(view, 0, distance); });
-}
+void CMultiScrollerView::VertScrollBy(SInt32 delta) { ScrollAllBy(delta, true); }
 
-void CMultiScrollerView::HorizScrollBy(SInt32 delta) {
+void CMultiScrollerView::HorizScrollBy(SInt32 delta) { ScrollAllBy(delta, false); }
+
+// The bar, the scrolling view and every linked view move by the same number of units on one axis.
+void CMultiScrollerView::ScrollAllBy(SInt32 delta, bool vertical) {
   if (mScrollingView == nullptr) {
     return;
   }
   SPoint32 unit;
   mScrollingView->GetScrollUnit(unit);
-  IncrementBar(mHorizontalBar, delta);
-  const SInt32 distance = delta * unit.h;
-  ScrollTracked(*mScrollingView, distance, 0);
-  ForEachLinkedView([&](LView& view) { ScrollTracked(view, distance, 0); });
+  IncrementBar(vertical ? mVerticalBar : mHorizontalBar, delta);
+  const SInt32 distance = delta * (vertical ? unit.v : unit.h);
+  const SInt32 leftDelta = vertical ? 0 : distance;
+  const SInt32 topDelta = vertical ? distance : 0;
+  ScrollTracked(*mScrollingView, leftDelta, topDelta);
+  ForEachLinkedView([&](LView& view) { ScrollTracked(view, leftDelta, topDelta); });
 }
 
 Boolean CMultiScrollerView::MouseWheelMovedSelf(EventRef /*event*/, EventMouseWheelAxis axis, SInt32 delta) {

@@ -51,6 +51,8 @@ class CMultiScrollerView : public LScrollerView {
   template <typename Visit>
   void ForEachLinkedView(Visit visit);
   // Scrolls a view with the tracking flag set, so that the scroller's own bar adjustment waits.
+  void StepLinkedViews(ControlPartCode part, bool vertical);
+  void ScrollAllBy(SInt32 delta, bool vertical);
   void ScrollTracked(LView& view, SInt32 leftDelta, SInt32 topDelta);
   void ScrollTrackedTo(LView& view, SInt32 left, SInt32 top);
   // The step of a linked view for a bar part, in units: arrows one unit, pages its frame less one unit.
