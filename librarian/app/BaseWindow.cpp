@@ -1,0 +1,155 @@
+#include "librarian/app/BaseWindow.h"
+
+#include "LibMac/PP/Supports/TextHeaderView.h"
+#include "LibMac/Utility/Preference.h"
+#include "Platform/PowerPlant/LString.h"
+#include "Platform/Toolbox/Fonts.h"
+#include "librarian/app/ButtonHeaderView.h"
+#include "librarian/app/ColumnHeaderView.h"
+#include "librarian/app/GeneralSettings.h"
+#include "librarian/app/ParamTableView.h"
+#include "librarian/app/WindowMenu.h"
+#include "librarian/model/ImageDocument.h"
+
+namespace {
+
+constexpr unsigned char kColumnWidthKey[] = "\x0C" "Column Width";
+constexpr unsigned char kFontSettings[] = "\x0D" "Font Settings";
+constexpr unsigned char kFontNumberKey[] = "\x0B" "Font Number";
+constexpr unsigned char kFontSizeKey[] = "\x09" "Font Size";
+constexpr unsigned char kGridSettings[] = "\x0D" "Grid Settings";
+constexpr unsigned char kGridStateKey[] = "\x0A" "Grid State";
+constexpr unsigned char kTitleHeaderText[] = "\x13Temporary\rRead/Write";
+constexpr TableIndexT kColumns = 6;
+constexpr UInt16 kDefaultColumnWidth = 80;
+
+template <class T>
+T* FindPane(LView& window, PaneIDT id) {
+  auto* const pane = dynamic_cast<T*>(window.FindPaneByID(id));
+  if (pane == nullptr) throw err_NilPointer;
+  return pane;
+}
+
+}  // namespace
+
+TArray<CBaseWindow*> CBaseWindow::sLibWindows;
+
+CBaseWindow::CBaseWindow(LStream* stream) : CBaseLibrarianWindow(stream) {
+  sLibWindows.AddItem(this);
+  if (CWindowMenu::sWindowMenu != nullptr) CWindowMenu::sWindowMenu->InsertWindow(this);
+}
+
+CBaseWindow::~CBaseWindow() {
+  sLibWindows.Remove(this);
+  if (CWindowMenu::sWindowMenu != nullptr) CWindowMenu::sWindowMenu->RemoveWindow(this);
+}
+
+void CBaseWindow::FinishCreateSelf() {
+  CBaseLibrarianWindow::FinishCreateSelf();
+  mTableView = FindPane<CParamTableView>(*this, pane_Table);
+  auto* const columnHeader = FindPane<CColumnHeaderView>(*this, pane_ColumnHeader);
+  auto* const buttonHeader = FindPane<CButtonHeaderView>(*this, pane_ButtonHeader);
+  auto* const titleHeader = FindPane<CTextHeaderView>(*this, pane_TitleHeader);
+
+  SInt16 font = 0;
+  SInt16 size = 0;
+  GetPrefFont(font, size);
+
+  columnHeader->InsertRows(1, 0, nullptr, 0, false);
+  if (UPreference::SeekTag(GeneralSettings::kTag, false)) {
+    for (TableIndexT col = 1; col <= kColumns; ++col) {
+      const long width = UPreference::GetParamValue(kColumnWidthKey, kDefaultColumnWidth,
+                                                    static_cast<unsigned short>(columnHeader->GetColItem(col)));
+      columnHeader->InsertCols(1, col, static_cast<UInt16>(width), nullptr, 0, false);
+    }
+  } else {
+    columnHeader->InsertCols(kColumns, 0, kDefaultColumnWidth, nullptr, 0, false);
+  }
+  buttonHeader->InsertCols(2, 0, nullptr, 0, false);
+
+  mTableView->SetHeaders(columnHeader, buttonHeader);
+  mTableView->SetFont(font, size, false);
+  mTableView->SetGrid(GetPrefGridState(), false);
+  SetLatentSub(mTableView);
+
+  SDimension16 frame;
+  titleHeader->GetFrameSize(frame);
+  titleHeader->InsertCols(1, 0, static_cast<UInt16>(frame.width), nullptr, 0, false);
+  TableIndexT rows = 0;
+  TableIndexT cols = 0;
+  titleHeader->GetTableSize(rows, cols);
+  if (rows == 0) titleHeader->InsertRows(1, 0, nullptr, 0, false);
+  titleHeader->SetText(STableCell(1, 1), kTitleHeaderText);
+}
+
+void CBaseWindow::HandleClick(const EventRecord& mouseEvent, SInt16 part) {
+  ChangeActive(this);
+  CBaseLibrarianWindow::HandleClick(mouseEvent, part);
+}
+
+void CBaseWindow::ChangeActive(LWindow* window) {
+  auto* const base = dynamic_cast<CBaseWindow*>(window);
+  if (base == nullptr) return;
+  sLibWindows.Remove(base);
+  sLibWindows.AddItem(base);
+}
+
+void CBaseWindow::UpdateTableContents(bool refresh) {
+  if (mTableView != nullptr) mTableView->UpdateTableContents(refresh);
+}
+
+void CBaseWindow::ProcessCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                       Str255 outName) {
+  LCommander::ProcessCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+}
+
+// ---- Preferences ---------------------------------------------------------------------------------------------
+
+void CBaseWindow::GetPrefFont(SInt16& outFont, SInt16& outSize) {
+  outFont = GetAppFont();
+  outSize = GetDefFontSize();
+  if (UPreference::SeekTag(kFontSettings, false)) {
+    outFont = static_cast<SInt16>(UPreference::GetParamValue(kFontNumberKey, outFont, 0));
+    outSize = static_cast<SInt16>(UPreference::GetParamValue(kFontSizeKey, outSize, 0));
+  }
+}
+
+SInt8 CBaseWindow::GetPrefGridState() {
+  if (!UPreference::SeekTag(kGridSettings, false)) return 0;
+  return static_cast<SInt8>(UPreference::GetParamValue(kGridStateKey, 0, 0));
+}
+
+std::vector<CBaseWindow*> CBaseWindow::CheckedWindows() {
+  std::vector<CBaseWindow*> windows;
+  for (ArrayIndexT i = 1; i <= sLibWindows.GetCount(); ++i) {
+    CBaseWindow* const window = sLibWindows[i];
+    if (window == nullptr) throw err_AssertFailed;
+    windows.push_back(window);
+  }
+  return windows;
+}
+
+void CBaseWindow::UpdateFont() {
+  SInt16 font = 0;
+  SInt16 size = 0;
+  GetPrefFont(font, size);
+  for (CBaseWindow* const window : CheckedWindows()) {
+    if (window->mTableView != nullptr) window->mTableView->SetFont(font, size, true);
+  }
+}
+
+void CBaseWindow::UpdateGrid() {
+  const SInt8 grid = GetPrefGridState();
+  for (CBaseWindow* const window : CheckedWindows()) {
+    if (window->mTableView != nullptr) window->mTableView->SetGrid(grid, true);
+  }
+}
+
+bool CBaseWindow::IsExistWindow(const LStr255& title) {
+  for (CBaseWindow* const window : CheckedWindows()) {
+    LStr255 descriptor;
+    window->GetDescriptor(descriptor);
+    if (descriptor == title) return true;
+  }
+  return false;
+}

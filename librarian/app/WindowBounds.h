@@ -1,0 +1,20 @@
+// The "Window Bounds" section: where the main window and the library windows were last.
+#pragma once
+
+#include "Platform/Toolbox/QuickDraw.h"
+
+class LWindow;
+
+namespace WindowBounds {
+
+inline constexpr unsigned char kTag[] = "\x0DWindow Bounds";
+inline constexpr unsigned char kMainWindowKey[] = "\x0BMain Window";
+inline constexpr unsigned char kDocumentWindowKey[] = "\x0F" "Document Window";
+
+// Gives the window the stored rectangle (global content bounds) when the section exists and the rectangle
+// is not empty; otherwise the window stays where its resource put it. The section is never created.
+void Restore(LWindow& window, const unsigned char* key);
+// Stores the window's global bounds as values 0 to 3 (top, left, bottom, right), creating the section.
+void Store(const LWindow& window, const unsigned char* key);
+
+}  // namespace WindowBounds
