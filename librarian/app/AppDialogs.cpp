@@ -1,10 +1,12 @@
 #include "librarian/app/AppDialogs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/LBroadcaster.h"
+#include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LStaticText.h"
 #include "Platform/PowerPlant/StDialogHandler.h"
 
@@ -33,6 +35,19 @@ void UAppDialogs::SetPaneText(LPane& pane, const std::string& text) {
   descriptor[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
   std::memcpy(descriptor + 1, text.data(), descriptor[0]);
   pane.SetDescriptor(descriptor);
+}
+
+std::optional<long> UAppDialogs::ItemNumber(const LPopupButton& popup, SInt16 item) {
+  Str255 text;
+  popup.GetMenuItemText(item, text);
+  const char* first = reinterpret_cast<const char*>(text + 1);
+  const char* last = first + text[0];
+  long number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (text[0] == 0 || error != std::errc() || end != last) {
+    return std::nullopt;
+  }
+  return number;
 }
 
 long UAppDialogs::ReadSetting(const unsigned char* tag, const unsigned char* key, long defaultValue) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Platform/PowerPlant/LView.h"
@@ -10,6 +11,7 @@
 
 class StDialogHandler;
 class LBroadcaster;
+class LPopupButton;
 
 class UAppDialogs {
  public:
@@ -30,6 +32,10 @@ class UAppDialogs {
   // A text in the system script: a static text takes it whole, any other pane as its descriptor (at most
   // 255 bytes).
   static void SetPaneText(LPane& pane, const std::string& text);
+
+  // The text of a popup's item read as a decimal number (a sign and digits, nothing else); nullopt for any
+  // other text or an item that does not exist.
+  static std::optional<long> ItemNumber(const LPopupButton& popup, SInt16 item);
 
   // Value 0 of a key when the section exists, else the default; the key's own default is the same.
   static long ReadSetting(const unsigned char* tag, const unsigned char* key, long defaultValue);
