@@ -10,6 +10,37 @@ LTableMultiSelector::LTableMultiSelector(LTableView* tableView) : LTableSelector
   mSelected.assign(rows, std::vector<UInt8>(mCols, 0));
 }
 
+void LTableMultiSelector::RecalcSelectedRows() {
+  mFirstSelectedRow = 1;
+  mLastSelectedRow = 0;
+  for (TableIndexT row = 1; row <= mSelected.size(); ++row) {
+    const std::vector<UInt8>& flags = mSelected[row - 1];
+    if (std::find(flags.begin(), flags.end(), 1) == flags.end()) continue;
+    if (mLastSelectedRow < mFirstSelectedRow) mFirstSelectedRow = row;
+    mLastSelectedRow = row;
+  }
+}
+
+Boolean LTableMultiSelector::GetNextSelectedCell(STableCell& ioCell) const {
+  STableCell cell = ioCell;
+  if (cell.row == 0 || cell.row < mFirstSelectedRow) {
+    // Start at the first row that may hold one.
+    cell.SetCell(mFirstSelectedRow, 0);
+  }
+  while (cell.row <= mLastSelectedRow && cell.row <= mSelected.size()) {
+    if (++cell.col > mCols) {
+      cell.SetCell(cell.row + 1, 0);
+      continue;
+    }
+    if (mSelected[cell.row - 1][cell.col - 1] != 0) {
+      ioCell = cell;
+      return true;
+    }
+  }
+  ioCell.ToNullCell();
+  return false;
+}
+
 Boolean LTableMultiSelector::CellIsSelected(const STableCell& cell) const {
   return cell.row >= 1 && cell.row <= mSelected.size() && cell.col >= 1 && cell.col <= mCols &&
          mSelected[cell.row - 1][cell.col - 1] != 0;
@@ -24,6 +55,14 @@ Boolean LTableMultiSelector::SetCellSelected(const STableCell& cell, Boolean sel
     return false;
   }
   flag = selected ? 1 : 0;
+  if (selected) {
+    if (mLastSelectedRow < mFirstSelectedRow) {
+      mFirstSelectedRow = mLastSelectedRow = cell.row;
+    } else {
+      mFirstSelectedRow = std::min(mFirstSelectedRow, cell.row);
+      mLastSelectedRow = std::max(mLastSelectedRow, cell.row);
+    }
+  }
   mTableView->RefreshCell(cell);
   return true;
 }
@@ -56,11 +95,14 @@ void LTableMultiSelector::UnselectCell(const STableCell& cell) {
 
 void LTableMultiSelector::UnselectAllCells() {
   bool changed = false;
-  for (TableIndexT row = 1; row <= mSelected.size(); ++row) {
+  const TableIndexT last = std::min<TableIndexT>(mLastSelectedRow, TableIndexT(mSelected.size()));
+  for (TableIndexT row = mFirstSelectedRow; row <= last; ++row) {
     for (TableIndexT col = 1; col <= mCols; ++col) {
       changed = SetCellSelected(STableCell(row, col), false) || changed;
     }
   }
+  mFirstSelectedRow = 1;
+  mLastSelectedRow = 0;
   if (changed) {
     Changed();
   }
@@ -142,6 +184,7 @@ Boolean LTableMultiSelector::DragSelect(const STableCell& cell, const SMouseDown
 void LTableMultiSelector::InsertRows(UInt32 howMany, TableIndexT afterRow) {
   const std::size_t at = std::min<std::size_t>(afterRow, mSelected.size());
   mSelected.insert(mSelected.begin() + std::ptrdiff_t(at), howMany, std::vector<UInt8>(mCols, 0));
+  RecalcSelectedRows();
   if (!mAnchorCell.IsNullCell()) {
     ShiftForInsert(mAnchorCell.row, howMany, afterRow);
   }
@@ -169,6 +212,7 @@ void LTableMultiSelector::RemoveRows(UInt32 howMany, TableIndexT fromRow) {
                                           return std::find(row.begin(), row.end(), 1) != row.end();
                                         });
   mSelected.erase(mSelected.begin() + std::ptrdiff_t(first), mSelected.begin() + std::ptrdiff_t(first + count));
+  RecalcSelectedRows();
   if (!mAnchorCell.IsNullCell() && !ShiftForRemove(mAnchorCell.row, UInt32(count), fromRow)) {
     mAnchorCell.ToNullCell();
   }
@@ -191,6 +235,7 @@ void LTableMultiSelector::RemoveCols(UInt32 howMany, TableIndexT fromCol) {
     row.erase(row.begin() + std::ptrdiff_t(first), row.begin() + std::ptrdiff_t(first + count));
   }
   mCols -= TableIndexT(count);
+  RecalcSelectedRows();
   if (!mAnchorCell.IsNullCell() && !ShiftForRemove(mAnchorCell.col, UInt32(count), fromCol)) {
     mAnchorCell.ToNullCell();
   }

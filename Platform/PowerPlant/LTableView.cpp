@@ -413,17 +413,21 @@ void LTableView::DrawBackground() {
   }
 }
 
-void LTableView::DrawSelf() {
-  DrawBackground();
+Boolean LTableView::CalcLocalUpdateRect(Rect& outRect) const {
   Rect frame;
   if (!CalcLocalFrameRect(frame)) {
-    return;
+    return false;
   }
   StQDRegion visible;
   GetPortVisibleRegion(GetMacPort(), visible);
+  GetRegionBounds(visible, &outRect);
+  return SectRect(&outRect, &frame, &outRect);
+}
+
+void LTableView::DrawSelf() {
+  DrawBackground();
   Rect update;
-  GetRegionBounds(visible, &update);
-  if (!SectRect(&update, &frame, &update)) {
+  if (!CalcLocalUpdateRect(update)) {
     return;
   }
   STableCell topLeft;

@@ -121,6 +121,9 @@ class LTableView : public LView {
 
   // Erases the frame with the background colour.
   virtual void DrawBackground();
+  // The part of the frame that the drawing going on may reach (the update region's bounds during an
+  // update), local; false when none.
+  Boolean CalcLocalUpdateRect(Rect& outRect) const;
   // Draws one cell into its local rectangle; nothing here.
   virtual void DrawCell(const STableCell& cell, const Rect& localRect);
   // True when the click should count as a click on the cell.

@@ -64,7 +64,13 @@ void LView::SetReconcileOverhang(Boolean reconcile) {
   if (reconcile) ReconcileFrameAndImage(true);
 }
 
-void LView::CalcPortOrigin() { mPortOrigin = Point{Clamp16(-mImageLocation.v), Clamp16(-mImageLocation.h)}; }
+// Local coordinates are image coordinates as long as the image's top left lies within 16384 pixels of the port's;
+// an image scrolled further keeps the origin at that limit, so that the frame and what it shows still fit into
+// 16-bit local coordinates (a long table scrolled to its end).
+void LView::CalcPortOrigin() {
+  const auto limit = [](SInt32 value) { return SInt16(std::clamp<SInt32>(value, -16384, 16384)); };
+  mPortOrigin = Point{limit(-mImageLocation.v), limit(-mImageLocation.h)};
+}
 
 void LView::CalcRevealedRect() {
   Rect revealed;

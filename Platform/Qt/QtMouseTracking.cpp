@@ -16,9 +16,68 @@ bool Get(EventRef event, EventParamName name, EventParamType type, T* value) {
   return GetEventParameter(event, name, type, nullptr, sizeof(T), nullptr, value) == noErr;
 }
 
+// The loop that a tracking call runs may update windows and fire timers, which draw and leave the current port
+// focused elsewhere; the caller's port and its drawing state are put back afterwards, so that the point comes
+// in the caller's local coordinates and its drawing goes on as it was focused.
+class StKeepDrawingState {
+ public:
+  StKeepDrawingState() {
+    GetPort(&mPort);
+    if (!QtToolbox::IsLivePort(mPort)) {
+      mPort = nullptr;
+      return;
+    }
+    mOrigin = mPort->origin;
+    mClip = mPort->clip;
+    mPen = mPort->pen;
+    mPenHidden = mPort->penHidden;
+    mBackPattern = mPort->backPattern;
+    mForeColour = mPort->foreColour;
+    mBackColour = mPort->backColour;
+    mTextFont = mPort->textFont;
+    mTextSize = mPort->textSize;
+    mTextFace = mPort->textFace;
+    mTextMode = mPort->textMode;
+  }
+  ~StKeepDrawingState() {
+    if (mPort == nullptr || !QtToolbox::IsLivePort(mPort)) {
+      return;
+    }
+    SetPort(mPort);
+    mPort->origin = mOrigin;
+    mPort->clip = mClip;
+    mPort->pen = mPen;
+    mPort->penHidden = mPenHidden;
+    mPort->backPattern = mBackPattern;
+    mPort->foreColour = mForeColour;
+    mPort->backColour = mBackColour;
+    mPort->textFont = mTextFont;
+    mPort->textSize = mTextSize;
+    mPort->textFace = mTextFace;
+    mPort->textMode = mTextMode;
+  }
+  StKeepDrawingState(const StKeepDrawingState&) = delete;
+  StKeepDrawingState& operator=(const StKeepDrawingState&) = delete;
+
+ private:
+  GrafPtr mPort = nullptr;
+  Point mOrigin;
+  QRegion mClip;
+  PenState mPen;
+  int mPenHidden = 0;
+  Pattern mBackPattern;
+  RGBColor mForeColour;
+  RGBColor mBackColour;
+  SInt16 mTextFont = 0;
+  SInt16 mTextSize = 0;
+  Style mTextFace = normal;
+  SInt16 mTextMode = srcOr;
+};
+
 // One pass of the loop that takes the next mouse move or drag queued before a mouse up, so that a tracking
 // loop sees every step. True while the button is down.
 bool PollButton(bool takeMouseUp) {
+  const StKeepDrawingState keep;
   EventRef event = nullptr;
   if (ReceiveNextEvent(std::size(kTrackedTypes), kTrackedTypes, kEventDurationNoWait, false, &event) != noErr ||
       event == nullptr) {
@@ -75,7 +134,11 @@ OSStatus TrackMouseLocationWithOptions(GrafPtr port, OptionBits /*options*/, Eve
   EventRef event = nullptr;
   // Without the button down and nothing queued, nothing could ever end the wait: report the release.
   const EventTimeout wait = input.buttonDown ? timeout : kEventDurationNoWait;
-  const OSStatus status = ReceiveNextEvent(std::size(kTrackedTypes), kTrackedTypes, wait, true, &event);
+  OSStatus status = noErr;
+  {
+    const StKeepDrawingState keep;
+    status = ReceiveNextEvent(std::size(kTrackedTypes), kTrackedTypes, wait, true, &event);
+  }
   if (status == noErr && event != nullptr) {
     QtToolbox::NoteEvent(event);
     switch (GetEventKind(event)) {

@@ -209,7 +209,9 @@ enum : MouseTrackingResult {
 using OptionBits = UInt32;
 
 // Waits for the next mouse event and takes it from the queue; the point is local to `port` (the current port
-// when null). Timers fire meanwhile.
+// when null). Timers fire and windows update meanwhile; the current port and its drawing state (origin,
+// clip, pen, colours, text) are as they were when the call began. Button, StillDown and WaitMouseUp keep
+// them the same way.
 OSStatus TrackMouseLocation(GrafPtr port, Point* outPoint, MouseTrackingResult* outResult);
 // The same with a time-out (kMouseTrackingTimedOut when it passes) and the modifiers of the event.
 OSStatus TrackMouseLocationWithOptions(GrafPtr port, OptionBits options, EventTimeout timeout, Point* outPoint,

@@ -269,6 +269,32 @@ TEST_F(TableTest, DraggingSelectsTheRowsPassedOver) {
   EXPECT_EQ(mTable->lastClicked, STableCell(5, 3));
 }
 
+TEST_F(TableTest, ALongTableScrolledFarStillHasLocalCellsAndItsSelectionIsWalkedInOrder) {
+  mTable->InsertRows(9995, 5);  // 10,000 rows of 20: 200,000 pixels, far beyond 16-bit coordinates
+  mTable->ScrollCellIntoFrame(STableCell(10000, 1));
+  SPoint32 position;
+  mTable->GetScrollPosition(position);
+  EXPECT_EQ(position.v, 200000 - 160);
+  Rect last;
+  ASSERT_TRUE(mTable->GetLocalCellRect(STableCell(10000, 3), last));
+  Rect frame;
+  mTable->CalcLocalFrameRect(frame);
+  EXPECT_EQ(last.bottom, frame.bottom);
+  KZTest::ClickAt(CellPoint(STableCell(9998, 2)));
+  EXPECT_EQ(SelectedRows(), (Rows{9998}));
+  mTable->SelectCell(STableCell(3, 1));
+  STableCell cell;
+  std::vector<STableCell> walked;
+  while (mTable->GetNextSelectedCell(cell)) walked.push_back(cell);
+  EXPECT_EQ(walked, (std::vector<STableCell>{{3, 1}, {3, 2}, {3, 3}, {9998, 1}, {9998, 2}, {9998, 3}}));
+  mTable->UnselectAllCells();
+  EXPECT_TRUE(mTable->GetFirstSelectedCell().IsNullCell());
+  // Rows removed before a selected one carry it along.
+  mTable->SelectCell(STableCell(500, 1));
+  mTable->RemoveRows(100, 1, false);
+  EXPECT_EQ(mTable->GetFirstSelectedCell(), STableCell(400, 1));
+}
+
 TEST_F(TableTest, ASingleSelectorKeepsOneCell) {
   mTable->SetTableSelector(new LTableSingleSelector(mTable));
   KZTest::ClickAt(CellPoint(STableCell(2, 3)));

@@ -130,3 +130,43 @@ TEST_F(MouseTrackingTest, WaitMouseUpTakesTheMouseUpAndStillDownLeavesIt) {
   EXPECT_FALSE(WaitMouseUp());
   EXPECT_EQ(GetNumEventsInQueue(GetMainEventQueue()), 0u);
 }
+
+TEST_F(MouseTrackingTest, DrawingThatRunsDuringTheWaitLeavesTheCallersFocusAsItWas) {
+  // What a window update or a timer does while the loop waits: it focuses the port its own way.
+  struct SFocus {
+    static void Elsewhere(EventLoopTimerRef, void*) {
+      SetOrigin(0, 0);
+      ForeColor(redColor);
+      Rect all{-32767, -32767, 32767, 32767};
+      ClipRect(&all);
+    }
+  };
+  SetPort(GetWindowPort(mWindow));
+  SetOrigin(-20, -30);
+  Rect clip{30, 20, 60, 80};
+  ClipRect(&clip);
+  ForeColor(blueColor);
+  EventLoopTimerRef timer = nullptr;
+  InstallEventLoopTimer(GetMainEventLoop(), 0, 0, &SFocus::Elsewhere, nullptr, &timer);
+  PostMouseEvent(kEventMouseUp, Point{150, 150}, 0);
+  Point where;
+  MouseTrackingResult result = kMouseTrackingMouseDown;
+  ASSERT_EQ(TrackMouseLocation(nullptr, &where, &result), noErr);
+  RemoveEventLoopTimer(timer);
+  EXPECT_EQ(result, kMouseTrackingMouseUp);
+  EXPECT_EQ(where, (Point{50 - 30, 50 - 20}));  // local to the origin set before the call
+  GrafPtr port = nullptr;
+  GetPort(&port);
+  EXPECT_EQ(port, GetWindowPort(mWindow));
+  Rect bounds;
+  GetPortBounds(port, &bounds);
+  EXPECT_EQ(bounds.left, -20);
+  RGBColor fore;
+  GetForeColor(&fore);
+  EXPECT_EQ(fore.blue, 0xD400);
+  StQDRegion kept;
+  GetClip(kept);
+  Rect kept_bounds;
+  GetRegionBounds(kept, &kept_bounds);
+  EXPECT_EQ(kept_bounds, clip);
+}
