@@ -140,9 +140,12 @@ inline void Store(const char* tag, const char* key, long value) {
 
 // Every test: the resources of the build tree's bundle in English, the class library's classes, an empty
 // preference store, an empty modal script; a response left over or sent to the wrong loop fails the test.
-class CDialogFixture : public ::testing::Test {
+// Base is the fixture it adds this to.
+template <class Base = ::testing::Test>
+class TDialogFixture : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     SetMainBundlePath("");
     SetBundleLocalization("English");
     URegistrar::RegisterStandardClasses();
@@ -163,9 +166,12 @@ class CDialogFixture : public ::testing::Test {
     ClearModalScript();
     UPreference::CleanUp();
     FlushEventQueue(GetMainEventQueue());
+    Base::TearDown();
   }
 
   CTestApp mApp;
 };
+
+using CDialogFixture = TDialogFixture<>;
 
 }  // namespace DialogTest
