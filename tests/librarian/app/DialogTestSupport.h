@@ -110,6 +110,22 @@ inline Point GlobalPointIn(const LPane& pane, std::optional<Point> offset = std:
   return point;
 }
 
+// Opens a dialog once in English and once in Japanese and, while it is shown, takes its picture
+// ("<name>English.png", "<name>Japanese.png") and runs look on it; Cancel ends it, and open must report that.
+inline void InBothLanguages(const std::string& name, const std::function<bool()>& open,
+                            const std::function<void(LWindow&)>& look = {}) {
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "Japanese" : "English");
+    const StLanguage language(japanese);
+    QueueModalResponse(WhileShown([&](LWindow& dialog) {
+      if (look) look(dialog);
+      EXPECT_TRUE(Screenshot(dialog.GetMacWindow(), name + (japanese ? "Japanese" : "English") + ".png"));
+    }));
+    QueueModalResponse(Button(msg_Cancel));
+    EXPECT_FALSE(open());
+  }
+}
+
 // A click through the event queue, handled at once.
 inline void Click(const LPane& pane, std::optional<Point> offset = std::nullopt) {
   const Point global = GlobalPointIn(pane, offset);

@@ -292,17 +292,9 @@ TEST_F(SetupMidiDevicesDialog, LooksRightInBothLanguagesWithDevicesListed) {
   UPreference::SetParamString(P("Inport Device Name 1"), P("Old Thru Box"), 0);
   ASSERT_TRUE(mCoreMidi->LoadPreference());
   Store(kGeneral, "Device ID", 17);
-  for (const bool japanese : {false, true}) {
-    SCOPED_TRACE(japanese);
-    const StLanguage language(japanese);
-    QueueModalResponse(WhileShown([&](LWindow& dialog) {
-      EXPECT_EQ(Chosen(PaneOf<LPopupButton>(dialog, 13)), "Old Thru Box (Unconnected)");
-      EXPECT_TRUE(Screenshot(dialog.GetMacWindow(),
-                             std::string("MidiDeviceDialog") + (japanese ? "Japanese" : "English") + ".png"));
-    }));
-    QueueModalResponse(Button(msg_Cancel));
-    EXPECT_FALSE(Open());
-  }
+  InBothLanguages("MidiDeviceDialog", [&] { return Open(); }, [](LWindow& dialog) {
+    EXPECT_EQ(Chosen(PaneOf<LPopupButton>(dialog, 13)), "Old Thru Box (Unconnected)");
+  });
 }
 
 }  // namespace
