@@ -110,6 +110,22 @@ inline Point GlobalPointIn(const LPane& pane, std::optional<Point> offset = std:
   return point;
 }
 
+// Opens a dialog once in English and once in Japanese and, while it is shown, takes its picture
+// ("<name>English.png", "<name>Japanese.png") and runs look on it; Cancel ends it, and open must report that.
+inline void InBothLanguages(const std::string& name, const std::function<bool()>& open,
+                            const std::function<void(LWindow&)>& look = {}) {
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "Japanese" : "English");
+    const StLanguage language(japanese);
+    QueueModalResponse(WhileShown([&](LWindow& dialog) {
+      if (look) look(dialog);
+      EXPECT_TRUE(Screenshot(dialog.GetMacWindow(), name + (japanese ? "Japanese" : "English") + ".png"));
+    }));
+    QueueModalResponse(Button(msg_Cancel));
+    EXPECT_FALSE(open());
+  }
+}
+
 // A click through the event queue, handled at once.
 inline void Click(const LPane& pane, std::optional<Point> offset = std::nullopt) {
   const Point global = GlobalPointIn(pane, offset);
@@ -140,9 +156,12 @@ inline void Store(const char* tag, const char* key, long value) {
 
 // Every test: the resources of the build tree's bundle in English, the class library's classes, an empty
 // preference store, an empty modal script; a response left over or sent to the wrong loop fails the test.
-class CDialogFixture : public ::testing::Test {
+// Base is the fixture it adds this to.
+template <class Base = ::testing::Test>
+class TDialogFixture : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     SetMainBundlePath("");
     SetBundleLocalization("English");
     URegistrar::RegisterStandardClasses();
@@ -163,9 +182,12 @@ class CDialogFixture : public ::testing::Test {
     ClearModalScript();
     UPreference::CleanUp();
     FlushEventQueue(GetMainEventQueue());
+    Base::TearDown();
   }
 
   CTestApp mApp;
 };
+
+using CDialogFixture = TDialogFixture<>;
 
 }  // namespace DialogTest

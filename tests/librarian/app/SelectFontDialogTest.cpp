@@ -254,15 +254,7 @@ TEST_F(SelectFontDialog, TheMenusOfAFontAtSizes) {
 }
 
 TEST_F(SelectFontDialog, LooksRightInBothLanguages) {
-  for (const bool japanese : {false, true}) {
-    SCOPED_TRACE(japanese);
-    const StLanguage language(japanese);
-    QueueModalResponse(WhileShown([&](LWindow& dialog) {
-      EXPECT_TRUE(Screenshot(dialog.GetMacWindow(), std::string("FontDialog") + (japanese ? "Japanese" : "English") + ".png"));
-    }));
-    QueueModalResponse(Button(msg_Cancel));
-    EXPECT_FALSE(Open());
-  }
+  InBothLanguages("FontDialog", [&] { return Open(); });
 }
 
 }  // namespace

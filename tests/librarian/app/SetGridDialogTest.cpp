@@ -81,15 +81,7 @@ TEST_F(SetGridDialog, CancelAfterAChangeKeepsTheStoredState) {
 }
 
 TEST_F(SetGridDialog, LooksRightInBothLanguages) {
-  for (const bool japanese : {false, true}) {
-    SCOPED_TRACE(japanese);
-    const StLanguage language(japanese);
-    QueueModalResponse(WhileShown([&](LWindow& dialog) {
-      EXPECT_TRUE(Screenshot(dialog.GetMacWindow(), std::string("GridDialog") + (japanese ? "Japanese" : "English") + ".png"));
-    }));
-    QueueModalResponse(Button(msg_Cancel));
-    EXPECT_FALSE(Open());
-  }
+  InBothLanguages("GridDialog", [&] { return Open(); });
 }
 
 }  // namespace

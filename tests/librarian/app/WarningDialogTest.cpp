@@ -150,18 +150,11 @@ TEST_F(WarningDialog, AClickOnOKOrCancelEndsIt) {
 }
 
 TEST_F(WarningDialog, EveryQuestionFitsInBothLanguages) {
-  for (const bool japanese : {false, true}) {
-    const StLanguage language(japanese);
-    for (const SKindCase& c : kKindCases) {
-      SCOPED_TRACE(std::string(japanese ? "Japanese " : "English ") + c.key);
-      QueueModalResponse(WhileShown([&](LWindow& dialog) {
-        EXPECT_EQ(PaneOf<LStaticText>(dialog, 1).GetText(), TextCodeTable().ToText(c.code));
-        EXPECT_TRUE(Screenshot(dialog.GetMacWindow(), std::string("WarningDialog") + (japanese ? "Japanese" : "English") +
-                                                          std::to_string(c.kind) + ".png"));
-      }));
-      QueueModalResponse(Button(msg_Cancel));
-      EXPECT_FALSE(Ask(c.kind));
-    }
+  for (const SKindCase& c : kKindCases) {
+    SCOPED_TRACE(c.key);
+    InBothLanguages("WarningDialog" + std::to_string(c.kind), [&] { return Ask(c.kind); }, [&](LWindow& dialog) {
+      EXPECT_EQ(PaneOf<LStaticText>(dialog, 1).GetText(), TextCodeTable().ToText(c.code));
+    });
   }
 }
 
