@@ -18,6 +18,8 @@ struct FontCatalog {
   QStringList families;  // sorted
   std::map<SInt16, QString> byNumber;
   QString defaultFamily;
+  // The default family's own number, what GetFNum gives for its name; applFont when it has none.
+  SInt16 defaultNumber = applFont;
 };
 
 UInt32 NameHash(const QString& name) {
@@ -55,6 +57,12 @@ FontCatalog MakeCatalog() {
   if (catalog.defaultFamily.isEmpty()) {
     catalog.defaultFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }
+  for (const auto& [number, family] : catalog.byNumber) {
+    if (family.compare(catalog.defaultFamily, Qt::CaseInsensitive) == 0) {
+      catalog.defaultNumber = number;
+      break;
+    }
+  }
   return catalog;
 }
 
@@ -85,7 +93,7 @@ QString FamilyOf(SInt16 fontNumber) {
 
 }  // namespace QtToolbox
 
-SInt16 GetAppFont() { return applFont; }
+SInt16 GetAppFont() { return Catalog().defaultNumber; }
 
 SInt16 GetSysFont() { return systemFont; }
 

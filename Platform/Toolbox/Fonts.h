@@ -18,6 +18,8 @@ enum : FMFontFamily {
   applFont = 1,
 };
 
+// The number of the application font's family, the number GetFNum gives for its name (so that a font menu
+// finds it); applFont when that family has no number of its own. GetSysFont is systemFont.
 SInt16 GetAppFont();
 SInt16 GetSysFont();
 // The default size of the application font (12) and of the system font (12).

@@ -101,6 +101,7 @@ TEST_F(ServicesTest, ApplicationFontShowsRomanAndJapanese) {
   GetFNum(name, &number);
   ASSERT_NE(number, 0);
   EXPECT_GE(number, 1024);
+  EXPECT_EQ(number, GetAppFont()) << "the application font's number comes back from its name";
   EXPECT_EQ(GetFontFamilyUTF8(number), family);
   EXPECT_TRUE(RealFont(number, 13));
   const unsigned char missing[] = "\x0Bno such one";

@@ -1,0 +1,30 @@
+#include "librarian/app/SetGridDialog.h"
+
+#include "LibMac/PP/Supports/CarbonDialogHandler.h"
+#include "Platform/PowerPlant/LRadioGroupView.h"
+#include "Platform/PowerPlant/LWindow.h"
+#include "librarian/app/AppDialogs.h"
+
+namespace {
+
+constexpr unsigned char kGridTag[] = "\x0D" "Grid Settings";
+constexpr unsigned char kGridStateKey[] = "\x0A" "Grid State";
+constexpr long kGridOff = 0;
+constexpr long kGridOn = 1;
+
+}  // namespace
+
+bool CSetGridDialog::OpenDialog(LCommander* super) {
+  StCarbonDialogHandler handler(kDialogID, super);
+  LWindow& dialog = *handler.GetDialog();
+  const long state = UAppDialogs::ReadSetting(kGridTag, kGridStateKey, kGridOff);
+  LRadioGroupView& radios = UAppDialogs::FindPane<LRadioGroupView>(dialog, kRadioGroupPaneID);
+  radios.SetCurrentRadioID(state == kGridOn ? kGridOnRadioID : kGridOffRadioID);
+  dialog.Show();
+
+  if (UAppDialogs::Run(handler) != msg_OK) {
+    return false;
+  }
+  UAppDialogs::WriteSetting(kGridTag, kGridStateKey, radios.GetCurrentRadioID() == kGridOnRadioID ? kGridOn : kGridOff);
+  return true;
+}
