@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -436,6 +437,36 @@ TEST_F(ParamTable, WithoutAPatchArrayTheRowsCannotBeBuilt) {
   EXPECT_FALSE(panes.table->IsUndoReady());
   EXPECT_FALSE(panes.buttons->CellIsEnabled(STableCell(1, 1)));
   EXPECT_THROW(panes.buttons->SetZubDocument(nullptr), ExceptionCode);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParamTable, TheMainWindowSortedByNameDescendingWithSelectedRowsAndTheGridOn) {
+  Open(EKind::Main, 200);
+  for (std::size_t i = 0; i < 200; ++i) {
+    static const char* const kinds[] = {"Clean", "Crunch", "Lead", "Ambient", "Acoustic"};
+    mDocument.GetParameterArray()->GetAt(i)->SetName(std::string(kinds[i % 5]) + " " + std::to_string(i));
+    mDocument.GetParameterArray()->GetAt(i)->SetMemo(2, i % 3 == 0 ? "live set" : "");
+  }
+  Table().SetGrid(1, false);
+  Table().UpdateTableContents(true);
+  mWindow->ClickColumnTitle(2);
+  mWindow->ClickColumnTitle(2);
+  ASSERT_TRUE(Table().IsDescending());
+  mWindow->ClickRow(3);
+  mWindow->ClickRow(5, shiftKey);
+  mWindow->ClickRow(9, cmdKey);
+  mWindow->Screenshot("MainSortedByNameDescending.png");
+  EXPECT_EQ(mWindow->CellText(1, 2), "Lead 97         ");
+  // A title held down.
+  mWindow->Columns().FocusDraw();
+  Rect cell;
+  ASSERT_TRUE(mWindow->Columns().GetLocalCellRect(STableCell(1, 3), cell));
+  mWindow->Columns().DirectDrawCell(STableCell(1, 3), cell, true);
+  const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+  ASSERT_EQ(RenderWindowToPNG(mWindow->Window().GetMacWindow(), (folder / "MainTitlePressed.png").string()), noErr);
 }
 
 }  // namespace

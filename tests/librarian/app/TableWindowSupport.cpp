@@ -251,12 +251,21 @@ std::vector<TableIndexT> CTableWindow::SelectedRows() {
   return rows;
 }
 
+void CTableWindow::BringToFront() {
+  if (!mWindow->IsActive()) {
+    mWindow->Select();
+    DispatchPendingEvents();
+  }
+}
+
 void CTableWindow::ClickColumnTitle(TableIndexT col, UInt32 modifiers) {
+  BringToFront();
   LPane::ResetClickCount();
   TableTest::ClickAt(TableTest::CellPoint(Columns(), STableCell(1, col)), modifiers);
 }
 
 void CTableWindow::ClickRow(TableIndexT row, UInt32 modifiers, TableIndexT col) {
+  BringToFront();
   LPane::ResetClickCount();
   Table().ScrollCellIntoFrame(STableCell(row, col));
   TableTest::ClickAt(TableTest::CellPoint(Table(), STableCell(row, col)), modifiers);

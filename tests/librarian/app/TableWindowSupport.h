@@ -98,6 +98,8 @@ class CTableWindow {
   std::vector<std::string> Column(TableIndexT col);
   std::string CellText(TableIndexT row, TableIndexT col);
   std::vector<TableIndexT> SelectedRows();
+  // The window in front and active (a click in a window behind would only bring it to the front).
+  void BringToFront();
   // Clicks the header cell of a column, through the queue.
   void ClickColumnTitle(TableIndexT col, UInt32 modifiers = 0);
   void ClickRow(TableIndexT row, UInt32 modifiers = 0, TableIndexT col = 2);
