@@ -121,16 +121,29 @@ void UTextDrawing::DrawWithJustification(const void* text, SInt32 length, const 
 
 std::string UTextDrawing::TruncateToWidth(const std::string& utf8, SInt16 width) {
   if (QDWidthUTF8(utf8) <= width) return utf8;
+  // Blanks at the end draw nothing: a text that fits without them is not cut.
+  const std::string text = utf8.substr(0, utf8.find_last_not_of(' ') + 1);
+  if (text.size() < utf8.size() && QDWidthUTF8(text) <= width) return text;
   static const std::string kEllipsis = "\xE2\x80\xA6";
-  std::vector<std::string> characters = Characters(utf8);
-  while (!characters.empty()) {
-    characters.pop_back();
+  const std::vector<std::string> characters = Characters(text);
+  const auto prefix = [&characters](std::size_t count) {
     std::string cut;
-    for (const std::string& character : characters) cut += character;
-    cut += kEllipsis;
-    if (QDWidthUTF8(cut) <= width) return cut;
+    for (std::size_t i = 0; i < count; ++i) cut += characters[i];
+    return cut + kEllipsis;
+  };
+  // The most characters that fit with the ellipsis, found by halving (a longer prefix is never narrower).
+  std::size_t fits = 0;
+  std::size_t tooMany = characters.size();
+  while (tooMany - fits > 1) {
+    const std::size_t middle = fits + (tooMany - fits) / 2;
+    if (QDWidthUTF8(prefix(middle)) <= width) {
+      fits = middle;
+    } else {
+      tooMany = middle;
+    }
   }
-  return QDWidthUTF8(kEllipsis) <= width ? kEllipsis : std::string();
+  if (fits > 0 || QDWidthUTF8(kEllipsis) <= width) return fits > 0 ? prefix(fits) : kEllipsis;
+  return std::string();
 }
 
 void UTextDrawing::DrawTruncatedWithJust(ConstStringPtr text, const Rect& rect, SInt16 justification,

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Platform/Qt/QtToolboxInternal.h"
+#include "Platform/Toolbox/Menus.h"
 
 namespace {
 
@@ -190,7 +191,10 @@ OSStatus Keyboard(EventRef event) {
     return eventNotHandledErr;
   }
   const EventKind kind = GetEventKind(event);
-  if (kind == kEventRawKeyDown || kind == kEventRawKeyRepeat) {
+  // A menu's key goes to the menus as it is, never as text into the focused field (as on the desktop, where
+  // key equivalents are matched before text input).
+  if ((kind == kEventRawKeyDown || kind == kEventRawKeyRepeat) &&
+      !IsMenuKeyEvent(nullptr, event, 0, nullptr, nullptr)) {
     EventRef input = nullptr;
     CreateEvent(nullptr, kEventClassTextInput, kEventTextInputUnicodeForKeyEvent, 0, kEventAttributeNone, &input);
     SetEventParameter(input, kEventParamTextInputSendKeyboardEvent, typeEventRef, sizeof(event), &event);

@@ -18,8 +18,9 @@
 //   - drags and the mouse up go to the window where the button went down, moves and wheel turns to the
 //     window under the mouse;
 //   - keys go to the window of the app-modal state, else to the active non-floating window. A raw key down
-//     (or repeat) first goes there as kEventTextInputUnicodeForKeyEvent holding the key event and its text
-//     and, when no handler takes that, as itself. Input-method text arrives as a text-input event alone;
+//     (or repeat) that is no menu's key (IsMenuKeyEvent) first goes there as kEventTextInputUnicodeForKeyEvent
+//     holding the key event and its text and, when no handler takes that, as itself; a menu's key goes as
+//     itself only. Input-method text arrives as a text-input event alone;
 //   - while a window is in the app-modal state, clicks and wheel turns in every other window are dropped.
 // Events that the layer sends to a window end there (the window's target passes them on to the application
 // target itself); events for no window go on to the application target. Windows with an update region get kEventWindowUpdate

@@ -30,14 +30,19 @@ CHeaderView::~CHeaderView() = default;
 
 SInt32 CHeaderView::GetValue() const { return mValue; }
 
-void CHeaderView::SetValue(SInt32 value) {
+void CHeaderView::SetValue(SInt32 value) { ChangeValue(value, false); }
+
+void CHeaderView::ChangeValue(SInt32 value, bool broadcastUnchanged) {
   if (mButtonMode != buttonMode_Radio) {
     return;
   }
   const SInt32 limited = std::clamp(value, GetMinValue(), GetMaxValue());
-  if (limited != mValue) {
+  const bool changed = limited != mValue;
+  if (changed) {
     RefreshValueCells(mValue, limited);
     mValue = limited;
+  }
+  if (changed || broadcastUnchanged) {
     BroadcastValueMessage(limited);
   }
 }

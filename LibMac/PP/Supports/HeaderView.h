@@ -122,6 +122,8 @@ class CHeaderView : public CTableViewEx, public LBroadcaster {
   Boolean DrawsActive(const STableCell& cell);
 
  protected:
+  // Radio mode only: the value limited to the cells becomes the value; broadcast when it changed (or always).
+  void ChangeValue(SInt32 value, bool broadcastUnchanged);
   // The cells of a former and a new value are drawn again (the selected radio cell shows down).
   void RefreshValueCells(SInt32 formerValue, SInt32 newValue);
 

@@ -157,6 +157,16 @@ TEST(TextDrawingTest, TruncatesAtTheEndAndBreaksLinesAtBlanks) {
   EXPECT_LE(QDWidthUTF8(cut), full / 2);
   EXPECT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6");  // an ellipsis at the end
   EXPECT_EQ(UTextDrawing::TruncateToWidth("\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86", 0), "");
+  // Blanks at the end do not make a text too wide: a padded name that fits without them is not cut.
+  const SInt16 name = QDWidthUTF8("Lead 97");
+  EXPECT_EQ(UTextDrawing::TruncateToWidth("Lead 97         ", static_cast<SInt16>(name + 1)), "Lead 97");
+  const std::string cutName = UTextDrawing::TruncateToWidth("Lead 97         ", static_cast<SInt16>(name - 1));
+  EXPECT_EQ(cutName.substr(cutName.size() - 3), "\xE2\x80\xA6");
+  // Of a long text as many characters stay as fit with the ellipsis.
+  const std::string memo(255, 'w');
+  const std::string cutMemo = UTextDrawing::TruncateToWidth(memo, 100);
+  EXPECT_LE(QDWidthUTF8(cutMemo), 100);
+  EXPECT_GT(QDWidthUTF8(cutMemo + "w"), 100);
 
   const std::string words = "one two three";
   const auto lines = UTextDrawing::BreakLines(words.data(), static_cast<SInt32>(words.size()),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Qt/QtWindows.h"
+#include "Platform/Toolbox/Menus.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 
 namespace {
@@ -101,6 +102,29 @@ TEST_F(EventRoutingTest, KeyDownComesAsTextInputFirstAndAsRawKeyOnlyWhenThatIsNo
   EXPECT_EQ(text.Seen()[0].charCode, kReturnCharCode);
   ASSERT_EQ(raw.Seen().size(), 1u);
   EXPECT_EQ(raw.Seen()[0].keyCode, kVK_Return);
+}
+
+TEST_F(EventRoutingTest, AMenusKeyGoesToTheWindowAsItselfAndNeverAsText) {
+  MenuRef edit = NewMenu(300, reinterpret_cast<const unsigned char*>("\x04" "Edit"));
+  AppendMenuItemText(edit, reinterpret_cast<const unsigned char*>("\x04" "Copy"));
+  SetItemCmd(edit, 1, 'C');
+  InsertMenu(edit, 0);
+  StWindow window(kDocumentWindowClass, Rect{80, 80, 220, 280});
+  CEventRecorder raw(GetWindowEventTarget(window), kKeyTypes);
+  CEventRecorder text(GetWindowEventTarget(window), kTextTypes, noErr);
+  PostKeyboardEvent(kEventRawKeyDown, 0, kVK_ANSI_C, cmdKey);
+  DispatchPendingEvents();
+  EXPECT_TRUE(text.Seen().empty());
+  ASSERT_EQ(raw.Seen().size(), 1u);
+  EXPECT_EQ(raw.Seen()[0].keyCode, kVK_ANSI_C);
+  // A Command key that no menu has is text first, as any key.
+  raw.Clear();
+  PostKeyboardEvent(kEventRawKeyDown, 0, kVK_ANSI_Z, cmdKey);
+  DispatchPendingEvents();
+  EXPECT_EQ(text.Seen().size(), 1u);
+  EXPECT_TRUE(raw.Seen().empty());
+  DeleteMenu(300);
+  DisposeMenu(edit);
 }
 
 TEST_F(EventRoutingTest, InputMethodTextArrivesWithAKeyEventOfItsFirstByte) {

@@ -1,0 +1,286 @@
+#include "tests/librarian/app/TableWindowSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Library/KZ/Com/TextCodeTable.h"
+#include "Zub/FrameWork/ZubError.h"
+#include "LibMac/PP/Supports/MultiScrollerView.h"
+#include "LibMac/Utility/Preference.h"
+#include "Platform/PowerPlant/UControlRegistry.h"
+#include "Platform/PowerPlant/URegistrar.h"
+#include "Platform/Toolbox/Fonts.h"
+#include "Platform/Toolbox/Resources.h"
+#include "librarian/model/Domain.h"
+#include "librarian/model/ParameterArray.h"
+
+namespace TableWindowTest {
+
+namespace {
+
+constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
+constexpr unsigned char kColumnWidth[] = "\x0C" "Column Width";
+constexpr unsigned char kFontSettings[] = "\x0D" "Font Settings";
+constexpr unsigned char kFontNumber[] = "\x0B" "Font Number";
+constexpr unsigned char kFontSize[] = "\x09" "Font Size";
+constexpr unsigned char kGridSettings[] = "\x0D" "Grid Settings";
+constexpr unsigned char kGridState[] = "\x0A" "Grid State";
+
+template <class T>
+T* PaneOf(LWindow& window, PaneIDT paneID) {
+  auto* pane = dynamic_cast<T*>(window.FindPaneByID(paneID));
+  if (pane == nullptr) throw err_NilPointer;
+  return pane;
+}
+
+}  // namespace
+
+StTableTestEnvironment::StTableTestEnvironment(bool japanese) {
+  if (const char* former = std::getenv("LC_ALL")) {
+    mHadLocale = true;
+    mFormerLocale = former;
+  }
+  ::setenv("LC_ALL", japanese ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+  SetMainBundlePath(KZ_APP_TEST_BUNDLE);
+  SetBundleLocalization(japanese ? "Japanese" : "English");
+  URegistrar::RegisterStandardClasses();
+  UControlRegistry::RegisterClasses();
+  URegistrar::RegisterClass<CMultiScrollerView>();
+  URegistrar::RegisterClass<CTextHeaderView>();
+  URegistrar::RegisterClass<CColumnHeaderView>();
+  URegistrar::RegisterClass<CButtonHeaderView>();
+  URegistrar::RegisterClass<CMultiParamTableView>();
+  Domain();  // fills the message table
+  TextCodeTable().SetPage(japanese ? KZ::CTextCodeTable::PageJapanese : KZ::CTextCodeTable::PageEnglish);
+  Domain().mEditMode = 1;
+  Domain().GetClipboard().Initialize();
+  UPreference::CleanUp();
+}
+
+StTableTestEnvironment::~StTableTestEnvironment() {
+  UPreference::CleanUp();
+  Domain().GetClipboard().Initialize();
+  Domain().mEditMode = 1;
+  TextCodeTable().SetPage(KZ::CTextCodeTable::PageEnglish);
+  SetBundleLocalization("");
+  SetMainBundlePath("");
+  if (mHadLocale) {
+    ::setenv("LC_ALL", mFormerLocale.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+}
+
+std::unique_ptr<CPatch> MakePatch(const std::string& name, const std::vector<std::string>& memos) {
+  auto patch = std::make_unique<CPatch>();
+  patch->Initialize();
+  patch->SetName(name);
+  for (std::size_t memo = 0; memo < memos.size() && memo < 4; ++memo) patch->SetMemo(int(memo + 1), memos[memo]);
+  return patch;
+}
+
+void FillDocument(CImageDocument& document, std::size_t count) {
+  CParameterArray& patches = *document.GetParameterArray();
+  patches.Resize(0);
+  for (std::size_t n = 0; n < count; ++n) {
+    char name[24];
+    std::snprintf(name, sizeof name, "P%03zu", n);
+    patches.push_back(MakePatch(name, {"memo " + std::to_string(n)}).release());
+  }
+}
+
+std::string NameOf(const CImageDocument& document, std::size_t index) {
+  std::string name = document.GetParameterArray()->GetAt(index)->GetName();
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+// Steps 2 to 8 of the patch-list windows' set-up.
+STablePanes SetUpTableWindow(LWindow& window) {
+  STablePanes panes;
+  panes.table = PaneOf<CMultiParamTableView>(window, kTablePaneID);
+  panes.columns = PaneOf<CColumnHeaderView>(window, kColumnHeaderPaneID);
+  panes.buttons = PaneOf<CButtonHeaderView>(window, kButtonHeaderPaneID);
+  panes.title = PaneOf<CTextHeaderView>(window, kTitlePaneID);
+
+  short font = GetAppFont();
+  short size = GetDefFontSize();
+  if (UPreference::SeekTag(kFontSettings, false)) {
+    font = short(UPreference::GetParamValue(kFontNumber, font, 0));
+    size = short(UPreference::GetParamValue(kFontSize, size, 0));
+  }
+
+  panes.columns->InsertRows(1, 0);
+  if (UPreference::SeekTag(kGeneralSettings, false)) {
+    for (TableIndexT col = 1; col <= 6; ++col) {
+      const auto width = UInt16(UPreference::GetParamValue(
+          kColumnWidth, 80, static_cast<unsigned short>(panes.columns->GetColItem(col))));
+      panes.columns->InsertCols(1, col, width, nullptr, 0, false);
+    }
+  } else {
+    panes.columns->InsertCols(6, 0, 80, nullptr, 0, false);
+  }
+  panes.buttons->InsertCols(2, 0);
+
+  panes.table->SetHeaders(panes.columns, panes.buttons);
+  panes.table->SetFont(font, size, false);
+  signed char grid = 0;
+  if (UPreference::SeekTag(kGridSettings, false)) grid = static_cast<signed char>(UPreference::GetParamValue(kGridState, 0, 0));
+  panes.table->SetGrid(grid, false);
+
+  window.SetLatentSub(panes.table);
+
+  SDimension16 frame;
+  panes.title->GetFrameSize(frame);
+  panes.title->InsertCols(1, 0, UInt16(frame.width), nullptr, 0, false);
+  panes.title->InsertRows(1, 0);
+  panes.title->SetText(STableCell(1, 1), P("Temporary\rRead/Write"));
+  return panes;
+}
+
+// ---- The window -----------------------------------------------------------------------------------------
+
+CTableWindow::CTableWindow(EKind kind, CImageDocument& document, LCommander* superCommander)
+    : mKind(kind), mDocument(document) {
+  mWindow.reset(LWindow::CreateWindow(kTableWindowID, superCommander));
+  mPanes = SetUpTableWindow(*mWindow);
+  if (kind == EKind::Library) mPanes.table->SetHasEndOfLine(true);
+  mPanes.table->SetZubDocument(&mDocument);
+  if (kind == EKind::Main) AdjustParamCount();
+  mPanes.table->UpdateTableContents(false);
+  mWindow->Show();
+  mWindow->Select();
+  DispatchPendingEvents();
+}
+
+CTableWindow::~CTableWindow() {
+  mWindow.reset();
+  DispatchPendingEvents();
+}
+
+void CTableWindow::AdjustParamCount() {
+  if (mKind != EKind::Main) return;
+  if (Domain().mEditMode != 1) throw err_NilPointer;
+  mDocument.GetParameterArray()->Resize(kMainPatchCount);
+}
+
+void CTableWindow::Undo() {
+  mDocument.Undo();
+  Table().UpdateTableContents(true);
+  Table().SetDirty(true);
+}
+
+void CTableWindow::Cut() {
+  if (!Table().HasSelection(false)) return;
+  Table().CopyToUndoBuffer();
+  Table().EditCopy();
+  Table().EditDelete();
+  AdjustParamCount();
+  Table().UpdateTableContents(true);
+  Table().SetDirty(true);
+}
+
+void CTableWindow::Copy() {
+  if (Table().HasSelection(false)) Table().EditCopy();
+}
+
+void CTableWindow::Delete() {
+  if (!Table().HasSelection(false)) return;
+  Table().CopyToUndoBuffer();
+  Table().EditDelete();
+  AdjustParamCount();
+  Table().UpdateTableContents(true);
+  Table().SetDirty(true);
+}
+
+void CTableWindow::Insert() {
+  if (!Table().HasClipboardData() || !Table().HasSelection(true)) return;
+  std::vector<int> inserted;
+  Table().CopyToUndoBuffer();
+  Table().EditInsert(inserted);
+  AdjustParamCount();
+  Table().UpdateTableContents(true);
+  Table().SelectParamIndexes(inserted);
+  Table().SetDirty(true);
+}
+
+void CTableWindow::Replace() {
+  if (!Table().HasClipboardData() || !Table().HasSelection(false)) return;
+  std::vector<int> replaced;
+  Table().CopyToUndoBuffer();
+  Table().EditReplace(replaced);
+  AdjustParamCount();
+  Table().UpdateTableContents(true);
+  Table().SelectParamIndexes(replaced);
+  Table().SetDirty(true);
+}
+
+void CTableWindow::Exchange() {
+  if (Table().GetSelectedParamCount() != 2) return;
+  std::vector<int> exchanged;
+  Table().GetSelectedParamIndexes(exchanged, false);
+  Table().CopyToUndoBuffer();
+  Table().EditExchange();
+  Table().UpdateTableContents(true);
+  Table().SelectParamIndexes(exchanged);
+  Table().SetDirty(true);
+}
+
+void CTableWindow::SelectAll() { Table().SelectAllParams(true); }
+
+std::string CTableWindow::CellText(TableIndexT row, TableIndexT col) {
+  Str255 text;
+  Table().GetCellText(STableCell(row, col), text);
+  return Text(text);
+}
+
+std::vector<std::string> CTableWindow::Column(TableIndexT col) {
+  TableIndexT rows = 0, cols = 0;
+  Table().GetTableSize(rows, cols);
+  std::vector<std::string> texts;
+  for (TableIndexT row = 1; row <= rows; ++row) texts.push_back(CellText(row, col));
+  return texts;
+}
+
+std::vector<TableIndexT> CTableWindow::SelectedRows() {
+  std::vector<TableIndexT> rows;
+  STableCell cell;
+  while (Table().GetNextSelectedCell(cell)) {
+    if (rows.empty() || rows.back() != cell.row) rows.push_back(cell.row);
+  }
+  return rows;
+}
+
+void CTableWindow::BringToFront() {
+  if (!mWindow->IsActive()) {
+    mWindow->Select();
+    DispatchPendingEvents();
+  }
+}
+
+void CTableWindow::ClickColumnTitle(TableIndexT col, UInt32 modifiers) {
+  BringToFront();
+  LPane::ResetClickCount();
+  TableTest::ClickAt(TableTest::CellPoint(Columns(), STableCell(1, col)), modifiers);
+}
+
+void CTableWindow::ClickRow(TableIndexT row, UInt32 modifiers, TableIndexT col) {
+  BringToFront();
+  LPane::ResetClickCount();
+  Table().ScrollCellIntoFrame(STableCell(row, col));
+  TableTest::ClickAt(TableTest::CellPoint(Table(), STableCell(row, col)), modifiers);
+}
+
+void CTableWindow::DoubleClickRow(TableIndexT row, UInt32 modifiers, TableIndexT col) {
+  ClickRow(row, modifiers, col);
+  TableTest::ClickAt(TableTest::CellPoint(Table(), STableCell(row, col)), modifiers);
+}
+
+void CTableWindow::Screenshot(const std::string& name) {
+  mWindow->UpdatePort();
+  const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(RenderWindowToPNG(mWindow->GetMacWindow(), (folder / name).string()), noErr) << name;
+}
+
+}  // namespace TableWindowTest
