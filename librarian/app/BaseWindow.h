@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Platform/PowerPlant/LString.h"
 #include "Platform/PowerPlant/TArray.h"
 #include "librarian/app/BaseLibrarianWindow.h"
 

@@ -33,7 +33,7 @@ EEdit EditOf(CommandT command) {
 }
 
 // Whether the table offers the edit now; the handlers ask again, since a command can arrive while disabled.
-bool IsEnabled(EEdit edit, CParamTableView& table) {
+bool EditIsEnabled(EEdit edit, CParamTableView& table) {
   switch (edit) {
     case EEdit::Undo:
       return table.IsUndoReady();
@@ -96,7 +96,7 @@ void CBaseWindow::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     CBaseLibrarianWindow::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
     return;
   }
-  outEnabled = mTableView != nullptr && IsEnabled(edit, *mTableView);
+  outEnabled = mTableView != nullptr && EditIsEnabled(edit, *mTableView);
 }
 
 void CBaseWindow::HandleEditUndo() {
@@ -107,7 +107,7 @@ void CBaseWindow::HandleEditUndo() {
 }
 
 void CBaseWindow::HandleEditCut() {
-  if (mTableView == nullptr || !IsEnabled(EEdit::Cut, *mTableView)) return;
+  if (mTableView == nullptr || !EditIsEnabled(EEdit::Cut, *mTableView)) return;
   mTableView->CopyToUndoBuffer();
   mTableView->EditCopy();
   mTableView->EditDelete();
@@ -117,12 +117,12 @@ void CBaseWindow::HandleEditCut() {
 }
 
 void CBaseWindow::HandleEditCopy() {
-  if (mTableView == nullptr || !IsEnabled(EEdit::Copy, *mTableView)) return;
+  if (mTableView == nullptr || !EditIsEnabled(EEdit::Copy, *mTableView)) return;
   mTableView->EditCopy();
 }
 
 void CBaseWindow::HandleEditDelete() {
-  if (mTableView == nullptr || !IsEnabled(EEdit::Delete, *mTableView)) return;
+  if (mTableView == nullptr || !EditIsEnabled(EEdit::Delete, *mTableView)) return;
   mTableView->CopyToUndoBuffer();
   mTableView->EditDelete();
   AdjustParamCountAfterEdit();
@@ -131,7 +131,7 @@ void CBaseWindow::HandleEditDelete() {
 }
 
 void CBaseWindow::HandleEditInsert() {
-  if (mTableView == nullptr || !IsEnabled(EEdit::Insert, *mTableView)) return;
+  if (mTableView == nullptr || !EditIsEnabled(EEdit::Insert, *mTableView)) return;
   std::vector<int> inserted;
   mTableView->CopyToUndoBuffer();
   mTableView->EditInsert(inserted);
@@ -142,7 +142,7 @@ void CBaseWindow::HandleEditInsert() {
 }
 
 void CBaseWindow::HandleEditReplace() {
-  if (mTableView == nullptr || !IsEnabled(EEdit::Replace, *mTableView)) return;
+  if (mTableView == nullptr || !EditIsEnabled(EEdit::Replace, *mTableView)) return;
   std::vector<int> replaced;
   mTableView->CopyToUndoBuffer();
   mTableView->EditReplace(replaced);
@@ -153,7 +153,7 @@ void CBaseWindow::HandleEditReplace() {
 }
 
 void CBaseWindow::HandleEditExchange() {
-  if (mTableView == nullptr || !IsEnabled(EEdit::Exchange, *mTableView)) return;
+  if (mTableView == nullptr || !EditIsEnabled(EEdit::Exchange, *mTableView)) return;
   std::vector<int> exchanged;
   mTableView->GetSelectedParamIndexes(exchanged, false);
   mTableView->CopyToUndoBuffer();

@@ -46,7 +46,9 @@ LDocument* CLibrarianApp::MakeNewDocument() { return new CLibrarianDoc(this); }
 
 void CLibrarianApp::OpenDocument(FSSpec* fileSpec) {
   if (fileSpec == nullptr) return;
-  for (LDocument* const document : LDocument::GetDocumentList()) {
+  const TArray<LDocument*>& documents = LDocument::GetDocumentList();
+  for (ArrayIndexT i = 1; i <= documents.GetCount(); ++i) {
+    LDocument* const document = documents[i];
     if (dynamic_cast<CLibrarianDoc*>(document) != nullptr && document->UsesFileSpec(*fileSpec)) {
       document->MakeCurrent();
       return;
@@ -59,7 +61,9 @@ void CLibrarianApp::OpenDocument(FSSpec* fileSpec) {
 
 void CLibrarianApp::ChooseDocument() {
   FSSpec location = DefaultFolder(kDefaultLocationDataFile);
-  for (LDocument* const document : LDocument::GetDocumentList()) {
+  const TArray<LDocument*>& documents = LDocument::GetDocumentList();
+  for (ArrayIndexT i = 1; i <= documents.GetCount(); ++i) {
+    LDocument* const document = documents[i];
     const auto* const single = dynamic_cast<const LSingleDoc*>(document);
     if (single == nullptr || single->GetWindow() == nullptr || !single->GetWindow()->IsActive()) continue;
     if (single->GetFile() != nullptr && single->GetFile()->SpecifierExists()) {

@@ -28,7 +28,9 @@ CSingleDoc::~CSingleDoc() {
 }
 
 Boolean CSingleDoc::IsAlreadyOpen(const FSSpec& fileSpec) const {
-  for (LDocument* const document : GetDocumentList()) {
+  const TArray<LDocument*>& documents = GetDocumentList();
+  for (ArrayIndexT i = 1; i <= documents.GetCount(); ++i) {
+    LDocument* const document = documents[i];
     if (document == this) continue;
     const auto* const single = dynamic_cast<const LSingleDoc*>(document);
     if (single == nullptr || single->GetFile() == nullptr) continue;
