@@ -3,7 +3,8 @@
 //
 //   KZ_PROBE_NAME    the socket's name
 //   KZ_PROBE_LOG     the log: one line per event ("odoc <path>;<path>;", "rapp", ...)
-//   KZ_PROBE_EVENTS  how many events end it (default 1)
+//   KZ_PROBE_EVENTS  how many events end it (default 1); a termination signal is one ("signal <number>")
+//   KZ_PROBE_SIGNALS "none": no termination handler; "removed": one installed and removed again
 // It prints "running" once it listens, "handed over" when its files went to another.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "Platform/Toolbox/AppleEvents.h"
 #include "Platform/Toolbox/Files.h"
 #include "Platform/Toolbox/SingleInstance.h"
+#include "Platform/Toolbox/TerminationSignals.h"
 
 namespace {
 
@@ -56,6 +58,11 @@ OSErr Reopen(const AppleEvent*, AppleEvent*, SRefCon) {
   return noErr;
 }
 
+void Terminate(int signalNumber, void*) {
+  Log("signal " + std::to_string(signalNumber));
+  Count();
+}
+
 OSStatus Announced(EventHandlerCallRef, EventRef event, void*) { return AEProcessEvent(event); }
 
 }  // namespace
@@ -78,6 +85,10 @@ int main(int argc, char** argv) {
   AEInstallEventHandler(kCoreEventClass, kAEReopenApplication, Reopen, nullptr, false);
   const EventTypeSpec announced{kEventClassAppleEvent, kEventAppleEventReceived};
   InstallEventHandler(GetApplicationEventTarget(), Announced, 1, &announced, nullptr, nullptr);
+  const char* signalChoice = std::getenv("KZ_PROBE_SIGNALS");
+  const std::string signalMode = signalChoice != nullptr ? signalChoice : "";
+  if (signalMode != "none") InstallTerminationHandler(Terminate, nullptr);
+  if (signalMode == "removed") InstallTerminationHandler(nullptr, nullptr);
   std::printf("running\n");
   std::fflush(stdout);
   RunCurrentEventLoop(60.0);
