@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libasound2-dev fonts-ipafont-gothic
+  qt6-base-dev libasound2-dev fonts-ipafont-gothic qt6-translations-l10n
   midicsv clang libclang-rt-dev
 )
 

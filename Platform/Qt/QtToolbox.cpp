@@ -1,9 +1,11 @@
-// Start-up of the window layer on Qt: the application object, the event loop backend, the event routing,
-// the update pump and the cursor, made once at the first call that needs them.
+// Start-up of the window layer on Qt: the windowing system, the application object, the event loop backend,
+// the event routing, the update pump, the cursor, the look and Qt's own language, made once at the first call
+// that needs them.
 #include <QApplication>
 
 #include "Platform/Qt/QtEventLoopBackend.h"
 #include "Platform/Qt/QtToolboxInternal.h"
+#include "Platform/Toolbox/DesktopSession.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ void Ensure() {
   }
   ready = true;
   if (QApplication::instance() == nullptr) {
+    UseXWaylandWhenAvailable();
     // Qt keeps references to the arguments for the whole run; the application lives as long as the
     // process, like the event loop it serves.
     static int argc = 1;
@@ -32,6 +35,8 @@ void Ensure() {
   InstallRouting();
   AddEventLoopPump(UpdatePump, nullptr);
   InstallCursorObserver();
+  ApplyDesktopLook();
+  ApplyDesktopLanguage();
 }
 
 }  // namespace QtToolbox

@@ -5,7 +5,12 @@
 //   KZ_PROBE_LOG     the log: one line per event ("odoc <path>;<path>;", "rapp", ...)
 //   KZ_PROBE_EVENTS  how many events end it (default 1); a termination signal is one ("signal <number>")
 //   KZ_PROBE_SIGNALS "none": no termination handler; "removed": one installed and removed again
+//   KZ_PROBE_LOOK    set: prints "look <style> <window> <base> <text>" (the colours in hex) and ends
 // It prints "running" once it listens, "handed over" when its files went to another.
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,6 +85,15 @@ int main(int argc, char** argv) {
       return 3;
     case ESingleInstance::Running:
       break;
+  }
+  if (std::getenv("KZ_PROBE_LOOK") != nullptr) {
+    const QPalette palette = QApplication::palette();
+    const auto hex = [&palette](QPalette::ColorRole role) {
+      return palette.color(role).name().mid(1).toStdString();
+    };
+    std::printf("look %s %s %s %s\n", QApplication::style()->name().toLower().toStdString().c_str(),
+                hex(QPalette::Window).c_str(), hex(QPalette::Base).c_str(), hex(QPalette::Text).c_str());
+    return 0;
   }
   AEInstallEventHandler(kCoreEventClass, kAEOpenDocuments, OpenDocuments, nullptr, false);
   AEInstallEventHandler(kCoreEventClass, kAEReopenApplication, Reopen, nullptr, false);
