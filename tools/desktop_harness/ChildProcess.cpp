@@ -167,6 +167,11 @@ const std::string& CChildProcess::Output() {
 }
 
 bool CChildProcess::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
+  return WaitForLine([&line](const std::string& candidate) { return candidate == line; }, limit).has_value();
+}
+
+std::optional<std::string> CChildProcess::WaitForLine(const std::function<bool(const std::string&)>& wanted,
+                                                      std::chrono::milliseconds limit) {
   const auto end = Clock::now() + limit;
   while (true) {
     ReadAvailable(std::chrono::milliseconds(10));
@@ -174,10 +179,11 @@ bool CChildProcess::WaitForLine(const std::string& line, std::chrono::millisecon
     while (start < mCaptured.size()) {
       const std::size_t stop = mCaptured.find('\n', start);
       if (stop == std::string::npos) break;
-      if (mCaptured.compare(start, stop - start, line) == 0) return true;
+      const std::string candidate = mCaptured.substr(start, stop - start);
+      if (wanted(candidate)) return candidate;
       start = stop + 1;
     }
-    if (Clock::now() >= end || (mOutput < 0 && !IsRunning())) return false;
+    if (Clock::now() >= end || (mOutput < 0 && !IsRunning())) return std::nullopt;
   }
 }
 

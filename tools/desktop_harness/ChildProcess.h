@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +44,9 @@ class CChildProcess {
   const std::string& Output();
   // Waits until a whole line of its output equals `line`; false at the limit or when it ended first.
   bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
+  // The first whole line of its output that `wanted` accepts; nullopt at the limit or when it ended first.
+  std::optional<std::string> WaitForLine(const std::function<bool(const std::string&)>& wanted,
+                                         std::chrono::milliseconds limit);
 
  private:
   void ReadAvailable(std::chrono::milliseconds wait);
