@@ -16,23 +16,27 @@
 #include <QTextTable>
 
 #include <cstdlib>
+#include <memory>
+
+#include "Platform/Qt/QtToolboxInternal.h"
 
 namespace {
 
 constexpr qreal kBodyPoints = 10.5;
 constexpr qreal kMarginMillimetres = 20;
 
-// A build tool has no display to talk to: text layout needs only the fonts.
-QGuiApplication& Application() {
-  if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    return *existing;
+// A build tool has no display to talk to: text layout needs only the fonts. The application made here lives
+// while the manual is laid out, and goes before the program ends.
+std::unique_ptr<QGuiApplication> MakeApplication() {
+  QtToolbox::KeepLeakSuppressions();
+  if (QCoreApplication::instance() != nullptr) {
+    return nullptr;
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "make_manual";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
-  return application;
+  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 QString FirstHeading(const QString& markdown) {
@@ -67,14 +71,11 @@ void StyleTables(QTextDocument& document) {
   }
 }
 
-}  // namespace
-
-bool RenderManualPdf(const SManualPdf& manual, std::string* error) {
+bool Render(const SManualPdf& manual, std::string* error) {
   const auto fail = [error](const std::string& reason) {
     if (error != nullptr) *error = reason;
     return false;
   };
-  Application();
   QFile source(QString::fromStdString(manual.source));
   if (!source.open(QIODevice::ReadOnly)) {
     return fail("cannot read " + manual.source);
@@ -114,4 +115,11 @@ bool RenderManualPdf(const SManualPdf& manual, std::string* error) {
     return fail("cannot write " + manual.output);
   }
   return true;
+}
+
+}  // namespace
+
+bool RenderManualPdf(const SManualPdf& manual, std::string* error) {
+  const std::unique_ptr<QGuiApplication> application = MakeApplication();
+  return Render(manual, error);
 }

@@ -21,6 +21,7 @@ void Ensure() {
     return;
   }
   ready = true;
+  KeepLeakSuppressions();
   if (QApplication::instance() == nullptr) {
     UseXWaylandWhenAvailable();
     // Qt keeps references to the arguments for the whole run; the application lives as long as the
@@ -41,6 +42,3 @@ void Ensure() {
 
 }  // namespace QtToolbox
 
-// The system's font library keeps a few blocks for the whole run on purpose; the leak checker of sanitizer
-// builds is told so here, where every program with windows links it in.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -96,9 +96,23 @@ TEST_F(TerminationSignalsTest, TheCallWaitsUntilNoModalWindowIsUp) {
   EXPECT_EQ(mCalls.received, std::vector<int>{SIGTERM});
 }
 
-TEST_F(TerminationSignalsTest, WithoutAHandlerTheSignalsDoWhatTheyAlwaysDid) {
-  // A program that installed none, or removed its handler: SIGTERM ends it at once.
-  for (const bool installedFirst : {false, true}) {
+TEST_F(TerminationSignalsTest, ASignalEndsTheRunningProgramThroughItsHandler) {
+  struct Case {
+    int signalNumber;
+    const char* handler;  // KZ_PROBE_SIGNALS: "" installed, "none", "removed" (installed, then removed)
+    int status;
+    std::string logged;  // empty: the handler never ran
+  };
+  const std::vector<Case> cases = {
+      // It ends itself after its handler ran: exit status 0, not death by the signal.
+      {SIGTERM, "", 0, "signal 15"},
+      {SIGINT, "", 0, "signal 2"},
+      // Without a handler, or with one removed again, the signal does what it always did.
+      {SIGTERM, "none", 128 + SIGTERM, ""},
+      {SIGTERM, "removed", 128 + SIGTERM, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.signalNumber) + " " + c.handler);
     KZTest::TempDir folder;
     KZTool::SChildOptions options;
     options.argv = {KZ_DESKTOP_PROBE};
@@ -106,32 +120,14 @@ TEST_F(TerminationSignalsTest, WithoutAHandlerTheSignalsDoWhatTheyAlwaysDid) {
                            {"KZ_PROBE_LOG", (folder.Path() / "log").string()},
                            {"XDG_RUNTIME_DIR", folder.Path().string()},
                            {"QT_QPA_PLATFORM", "offscreen"},
-                           {"KZ_PROBE_SIGNALS", installedFirst ? "removed" : "none"}};
+                           {"KZ_PROBE_SIGNALS", c.handler}};
     KZTool::CChildProcess probe(options);
     ASSERT_TRUE(probe.WaitForLine("running", 20s)) << probe.Output();
-    probe.Signal(SIGTERM);
-    EXPECT_EQ(probe.Wait(20s), 128 + SIGTERM);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "log"));
-  }
-}
-
-TEST_F(TerminationSignalsTest, ASignalEndsTheRunningProgramThroughItsHandler) {
-  for (const int signalNumber : {SIGTERM, SIGINT}) {
-    KZTest::TempDir folder;
-    KZTool::SChildOptions options;
-    options.argv = {KZ_DESKTOP_PROBE};
-    options.environment = {{"KZ_PROBE_NAME", "kz500-signals"},
-                           {"KZ_PROBE_LOG", (folder.Path() / "log").string()},
-                           {"XDG_RUNTIME_DIR", folder.Path().string()},
-                           {"QT_QPA_PLATFORM", "offscreen"}};
-    KZTool::CChildProcess probe(options);
-    ASSERT_TRUE(probe.WaitForLine("running", 20s)) << probe.Output();
-    probe.Signal(signalNumber);
-    // It ended itself, after its handler ran: exit status 0, not death by the signal.
-    EXPECT_EQ(probe.Wait(20s), 0) << probe.Output();
+    probe.Signal(c.signalNumber);
+    EXPECT_EQ(probe.Wait(20s), c.status) << probe.Output();
     std::ifstream log(folder.Path() / "log");
     std::string line;
     std::getline(log, line);
-    EXPECT_EQ(line, "signal " + std::to_string(signalNumber));
+    EXPECT_EQ(line, c.logged);
   }
 }
