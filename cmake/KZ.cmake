@@ -62,3 +62,16 @@ function(kz_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# kz_test_program(<test binary> <name> <source> DEPS <targets>... DEFINE <macro>)
+# A small program that the tests of <test binary> start as a process of its own; its path is <macro>.
+function(kz_test_program test name source)
+  cmake_parse_arguments(ARG "" "DEFINE" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  kz_apply_common(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(TARGET ${test})
+    add_dependencies(${test} ${name})
+    target_compile_definitions(${test} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${name}>")
+  endif()
+endfunction()

@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libasound2-dev fonts-ipafont-gothic
+  qt6-base-dev libasound2-dev fonts-ipafont-gothic fonts-dejavu-core qt6-translations-l10n
+  poppler-utils desktop-file-utils shared-mime-info
+  xvfb xdotool x11-apps netpbm
   midicsv clang libclang-rt-dev
 )
 

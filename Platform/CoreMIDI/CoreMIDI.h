@@ -4,8 +4,9 @@
 // Two drivers stand behind it, chosen by the environment variable KZ_MIDI_DRIVER when the services first
 // start: "alsa" (the default) makes every readable and writable port of the other ALSA sequencer clients a
 // source or a destination; "virtual" offers no hardware, only endpoints that the process creates itself with
-// MIDISourceCreate and MIDIDestinationCreate (for tests and the emulated unit). Without a sequencer the ALSA
-// driver simply has no endpoints.
+// MIDISourceCreate and MIDIDestinationCreate (for tests and the emulated unit); "emulated" is the same
+// in-process driver, the choice with which the program attaches an emulated unit to it. Without a sequencer
+// the ALSA driver simply has no endpoints.
 //
 // Threads: read procedures run on a thread of the driver, never on the caller's. Notifications are queued by
 // the drivers and delivered by MIDIDispatchNotifications, which the main thread's event loop calls. Every

@@ -20,7 +20,8 @@ MIDIObjectType TypeOf(EDirection direction) {
 
 std::unique_ptr<CMidiDriver> MakeDriver(CMidiServer& server) {
   const char* choice = std::getenv("KZ_MIDI_DRIVER");
-  if (choice != nullptr && std::string_view(choice) == "virtual") {
+  // "emulated" is the in-process driver too: the program then attaches an emulated unit to it.
+  if (choice != nullptr && (std::string_view(choice) == "virtual" || std::string_view(choice) == "emulated")) {
     return std::make_unique<CVirtualDriver>(server);
   }
   return std::make_unique<CAlsaDriver>(server);

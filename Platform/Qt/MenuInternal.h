@@ -67,6 +67,11 @@ MenuRef HierMenu(MenuID id);
 // Builds the application menu's items for the current name.
 void RefreshApplicationMenu();
 
+// A key down that is the key of an item of the desktop's own menus (the application menu, Help) and of no
+// menu of the program chooses that item, as on a desktop whose menus take their keys before the program
+// sees them; not while a modal window is up. True when it did.
+bool ChooseDesktopMenuKey(EventRef keyEvent);
+
 // Items from text with metacharacters, inserted after `after`.
 void InsertParsedItems(MenuRef menu, std::string_view data, MenuItemIndex after);
 

@@ -104,6 +104,35 @@ SMenuItem ParseItem(std::string_view data) {
   return item;
 }
 
+// The command-key modifiers of an 'xmnu' of the menu's ID (version 0): per item a type (0 nothing, 1 an
+// extension of 28 bytes: command ID, modifiers, and fields this platform takes from elsewhere).
+void ApplyExtensions(MenuRef menu, SInt16 resourceID) {
+  Handle resource = GetResource(FourCC("xmnu"), resourceID);
+  if (resource == nullptr || *resource == nullptr) {
+    return;
+  }
+  CReader reader(reinterpret_cast<const UInt8*>(*resource), std::size_t(GetHandleSize(resource)));
+  const UInt16 version = reader.Short();
+  const UInt16 count = reader.Short();
+  for (std::size_t i = 0; version == 0 && i < count && reader.Has(2); ++i) {
+    if (reader.Short() != 1) {
+      continue;
+    }
+    if (!reader.Has(28)) {
+      break;
+    }
+    reader.Long();  // command ID: the class library keeps the commands
+    const UInt8 modifiers = reader.Byte();
+    for (int skip = 0; skip < 23; ++skip) {
+      reader.Byte();
+    }
+    if (i < menu->items.size()) {
+      menu->items[i].modifiers = modifiers;
+    }
+  }
+  ReleaseResource(resource);
+}
+
 }  // namespace
 
 namespace QtMenus {
@@ -160,6 +189,7 @@ MenuRef GetMenu(SInt16 resourceID) {
     item.enabled = !item.separator && (number > 31 || (enableFlags & (1u << number)) != 0);
     menu->items.push_back(item);
   }
+  ApplyExtensions(menu, resourceID);
   QtMenus::Changed();
   return menu;
 }

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "Platform/Qt/MenuInternal.h"
 #include "Platform/Qt/QtToolboxInternal.h"
 #include "Platform/Toolbox/Menus.h"
 
@@ -186,6 +187,9 @@ QString KeyText(EventRef event) {
 }
 
 OSStatus Keyboard(EventRef event) {
+  if (QtMenus::ChooseDesktopMenuKey(event)) {
+    return noErr;
+  }
   WindowRef window = KeyWindow();
   if (window == nullptr) {
     return eventNotHandledErr;

@@ -1,9 +1,11 @@
-// Start-up of the window layer on Qt: the application object, the event loop backend, the event routing,
-// the update pump and the cursor, made once at the first call that needs them.
+// Start-up of the window layer on Qt: the windowing system, the application object, the event loop backend,
+// the event routing, the update pump, the cursor, the look and Qt's own language, made once at the first call
+// that needs them.
 #include <QApplication>
 
 #include "Platform/Qt/QtEventLoopBackend.h"
 #include "Platform/Qt/QtToolboxInternal.h"
+#include "Platform/Toolbox/DesktopSession.h"
 
 namespace {
 
@@ -19,7 +21,9 @@ void Ensure() {
     return;
   }
   ready = true;
+  KeepLeakSuppressions();
   if (QApplication::instance() == nullptr) {
+    UseXWaylandWhenAvailable();
     // Qt keeps references to the arguments for the whole run; the application lives as long as the
     // process, like the event loop it serves.
     static int argc = 1;
@@ -32,10 +36,9 @@ void Ensure() {
   InstallRouting();
   AddEventLoopPump(UpdatePump, nullptr);
   InstallCursorObserver();
+  ApplyDesktopLook();
+  ApplyDesktopLanguage();
 }
 
 }  // namespace QtToolbox
 
-// The system's font library keeps a few blocks for the whole run on purpose; the leak checker of sanitizer
-// builds is told so here, where every program with windows links it in.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

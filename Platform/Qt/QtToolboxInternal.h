@@ -69,6 +69,8 @@ namespace QtToolbox {
 
 // Makes the application object, installs the event loop backend, the event routing and the update pump once.
 void Ensure();
+// Does nothing; calling it links in the leak checker's suppressions (QtLeakSuppressions.cpp).
+void KeepLeakSuppressions();
 
 // ---- Ports (QtPort.cpp) ----
 // The current port; a port made on demand when none was set, so that drawing never writes nowhere.

@@ -831,16 +831,16 @@ OSErr AEPostEventFromOutside(const AppleEvent* theAppleEvent) {
   return noErr;
 }
 
-void AEPostLaunchEvents(int argc, const char* const* argv) {
+namespace {
+
+// An open-documents event for the paths that name existing files, in their order; `otherwise` when none does.
+void PostDocumentsOr(const std::vector<std::string>& paths, AEEventID otherwise) {
   AEDescList documents;
   AECreateList(nullptr, 0, false, &documents);
-  for (int i = 1; i < argc && argv != nullptr; ++i) {
-    if (argv[i] == nullptr) {
-      continue;
-    }
+  for (const std::string& argument : paths) {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
-    if (error || !std::filesystem::is_regular_file(path, error)) {
+    const std::filesystem::path path = std::filesystem::absolute(argument, error);
+    if (argument.empty() || error || !std::filesystem::is_regular_file(path, error)) {
       continue;
     }
     FSRef ref;
@@ -855,7 +855,7 @@ void AEPostLaunchEvents(int argc, const char* const* argv) {
   long count = 0;
   AECountItems(&documents, &count);
   if (count == 0) {
-    PostSimpleEvent(kCoreEventClass, kAEOpenApplication);
+    PostSimpleEvent(kCoreEventClass, otherwise);
   } else {
     AppleEvent event;
     AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, nullptr, kAutoGenerateReturnID, kAnyTransactionID, &event);
@@ -865,6 +865,20 @@ void AEPostLaunchEvents(int argc, const char* const* argv) {
   }
   AEDisposeDesc(&documents);
 }
+
+}  // namespace
+
+void AEPostLaunchEvents(int argc, const char* const* argv) {
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc && argv != nullptr; ++i) {
+    if (argv[i] != nullptr) {
+      paths.emplace_back(argv[i]);
+    }
+  }
+  PostDocumentsOr(paths, kAEOpenApplication);
+}
+
+void AEPostOpenDocuments(const std::vector<std::string>& paths) { PostDocumentsOr(paths, kAEReopenApplication); }
 
 void AEPostQuitApplication() { PostSimpleEvent(kCoreEventClass, kAEQuitApplication); }
 

@@ -266,6 +266,9 @@ inline constexpr EventParamName kEventParamAEEventID = FourCC("evti");
 // an existing file, as typeFSS items in the order given (arguments that name nothing are left out; when none
 // is left, an open-application event comes instead).
 void AEPostLaunchEvents(int argc, const char* const* argv);
+// The events of a later start of the program (SingleInstance.h): an open-documents event for the paths that
+// name existing files, as above; a reopen-application event when none does.
+void AEPostOpenDocuments(const std::vector<std::string>& paths);
 // A quit-application event, as the desktop sends it when the session ends.
 void AEPostQuitApplication();
 // Queues any event from outside; the manager takes a copy.

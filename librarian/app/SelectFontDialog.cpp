@@ -1,5 +1,8 @@
 #include "librarian/app/SelectFontDialog.h"
 
+#include <algorithm>
+#include <string>
+
 #include "LibMac/PP/Supports/CarbonDialogHandler.h"
 #include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LWindow.h"

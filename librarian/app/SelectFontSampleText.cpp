@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 
 #include "Platform/PowerPlant/UTextDrawing.h"
@@ -14,8 +13,11 @@ CSelectFontDialog::CSampleText::CSampleText(LStream* stream)
     : LPane(stream), mFontNum(GetAppFont()), mFontSize(GetDefFontSize()) {}
 
 void CSelectFontDialog::CSampleText::SetSampleText(ConstStringPtr text) {
-  mSampleText[0] = text != nullptr ? text[0] : 0;
-  std::memcpy(mSampleText + 1, text != nullptr ? text + 1 : mSampleText + 1, mSampleText[0]);
+  if (text == nullptr) {
+    mSampleText[0] = 0;
+    return;
+  }
+  std::memcpy(mSampleText, text, std::size_t(text[0]) + 1);
 }
 
 void CSelectFontDialog::CSampleText::DrawSelf() {

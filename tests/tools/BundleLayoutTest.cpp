@@ -151,6 +151,51 @@ TEST_P(ShippedResources, MenusWithTheirCommands) {
   const auto settings = MenuItems(Data(FourCC("MENU"), 133), Data(FourCC("Mcmd"), 133));
   ASSERT_EQ(settings.size(), 3u);
   EXPECT_EQ(settings[2].command, FourCC("Mdev"));
+
+  // The bar: File, Edit, KZ-500, Settings (the Window menu is inserted at start-up).
+  EXPECT_EQ(ToHex(Data(FourCC("MBAR"), 128)), "00 04 00 81 00 82 00 83 00 85");
+  struct SExpected {
+    ResIDT menu;
+    std::vector<std::pair<char, SInt32>> items;  // key and command of each item
+  };
+  const std::vector<SExpected> expected = {
+      {130,
+       {{'Z', FourCC("Eund")}, {0, 0}, {'X', FourCC("Ecut")}, {'C', FourCC("Ecpy")}, {0, FourCC("Edel")}, {0, 0},
+        {'V', FourCC("Eins")}, {'V', FourCC("Erpl")}, {'E', FourCC("Eexc")}, {0, 0}, {'A', FourCC("Esel")}}},
+      {131, {{'R', FourCC("Rall")}, {'R', FourCC("Rsel")}, {0, 0}, {'T', FourCC("Wall")}, {'T', FourCC("Wsel")}}},
+  };
+  for (const SExpected& menu : expected) {
+    const auto items = MenuItems(Data(FourCC("MENU"), menu.menu), Data(FourCC("Mcmd"), menu.menu));
+    ASSERT_EQ(items.size(), menu.items.size()) << menu.menu;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].key, menu.items[i].first) << menu.menu << "/" << i + 1;
+      EXPECT_EQ(items[i].command, menu.items[i].second) << menu.menu << "/" << i + 1;
+    }
+  }
+  // Shift for Save As (129/6), Replace (130/8) and the transfers of the selection (131/2, 131/5): the
+  // modifiers byte of each item's extension.
+  const auto shifted = [](const Bytes& extension) {
+    std::vector<std::size_t> items;
+    const std::size_t count = (extension.at(2) << 8) | extension.at(3);
+    std::size_t at = 4;
+    for (std::size_t item = 1; item <= count; ++item) {
+      const int kind = (extension.at(at) << 8) | extension.at(at + 1);
+      if (kind == 1 && extension.at(at + 6) == 0x01) items.push_back(item);
+      at += kind == 1 ? 30 : 2;
+    }
+    EXPECT_EQ(at, extension.size());
+    return items;
+  };
+  EXPECT_EQ(shifted(Data(FourCC("xmnu"), 129)), std::vector<std::size_t>{6});
+  EXPECT_EQ(shifted(Data(FourCC("xmnu"), 130)), std::vector<std::size_t>{8});
+  EXPECT_EQ(shifted(Data(FourCC("xmnu"), 131)), (std::vector<std::size_t>{2, 5}));
+}
+
+TEST_P(ShippedResources, StringListsOfStartUpAndDocuments) {
+  EXPECT_EQ(Decoded(IndString(1000, 1)), Japanese() ? "名称未設定" : "untitled");
+  EXPECT_EQ(Decoded(IndString(1001, 1)), Japanese() ? "KZ-500 Librarian ヘルプ" : "KZ-500 Librarian Help");
+  // The program speaks English exactly when this reads "English".
+  EXPECT_EQ(IndString(1003, 1), Japanese() ? "Japanese" : "English");
 }
 
 // One object of a view stream: its class, nesting depth and data.

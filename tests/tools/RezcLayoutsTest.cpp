@@ -145,7 +145,7 @@ TEST(FormatDocument, ExamplesCompile) {
     }
     ++compiled;
   }
-  EXPECT_EQ(compiled, 4);
+  EXPECT_EQ(compiled, 5);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class CEmulatedUnit {
     EMessageKind Kind() const { return Classify(bytes); }
   };
 
-  // Needs the virtual driver (KZ_MIDI_DRIVER=virtual); throws std::runtime_error when the endpoints cannot
+  // Needs the in-process driver (KZ_MIDI_DRIVER=virtual or emulated); throws std::runtime_error when the endpoints cannot
   // be made.
   CEmulatedUnit();
   explicit CEmulatedUnit(const SOptions& options);
