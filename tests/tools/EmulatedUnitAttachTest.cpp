@@ -52,6 +52,8 @@ TEST_F(EmulatedUnitAttach, TheUnitSitsOnTheInProcessDriverUnderTheNameTheSetupLo
     EXPECT_EQ(Names(MIDIGetNumberOfSources, MIDIGetSource), std::vector<std::string>{"VARN KZ-500 MIDI OUT"});
     EXPECT_EQ(Names(MIDIGetNumberOfDestinations, MIDIGetDestination),
               std::vector<std::string>{"VARN KZ-500 MIDI IN"});
+    // It answers the program's device ID of a first start ("Device ID" 1).
+    EXPECT_EQ(unit->GetBehaviour().deviceId, 0x00);
   }
   // Its endpoints go with it.
   EXPECT_EQ(MIDIGetNumberOfSources(), 0u);

@@ -10,7 +10,12 @@ std::unique_ptr<CEmulatedUnit> AttachEmulatedUnitIfAsked() {
   if (driver == nullptr || std::string_view(driver) != kEmulatedDriverName) {
     return nullptr;
   }
-  return std::make_unique<CEmulatedUnit>();
+  auto unit = std::make_unique<CEmulatedUnit>();
+  // The unit listens on the device ID the program uses until the user chooses another: "Device ID" 1.
+  SUnitBehaviour behaviour = unit->GetBehaviour();
+  behaviour.deviceId = 0x00;
+  unit->SetBehaviour(behaviour);
+  return unit;
 }
 
 }  // namespace KZTool

@@ -1,14 +1,18 @@
-// The program's entry: the preference file is loaded before the application object exists and written back
-// after it is gone, also when an exception ends the program.
+// The program's entry: one running program per user; the preference file is loaded before the application
+// object exists and written back after it is gone, also when an exception ends the program.
 #include <memory>
 #include <new>
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/Menus.h"
+#include "Platform/Toolbox/SingleInstance.h"
+#include "Platform/Toolbox/TerminationSignals.h"
 #include "librarian/app/LibrarianApp.h"
+#include "tools/emulated_unit/EmulatedUnitAttach.h"
 
 namespace {
 
+constexpr const char* kInstanceName = "kz500-librarian";
 constexpr unsigned char kPreferenceFileName[] = "\x16KZ-500 Librarian Prefs";
 constexpr unsigned long kPreferenceFileType = FourCC("pref");
 constexpr std::size_t kMemoryReserve = 20000;
@@ -25,16 +29,30 @@ void ReleaseMemoryReserve() {
   }
 }
 
+// SIGINT and SIGTERM end the program as its Quit command does, asking about unsaved documents.
+void QuitOnSignal(int, void* refCon) { static_cast<CLibrarianApp*>(refCon)->ObeyCommand(cmd_Quit, nullptr); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  switch (BecomeSingleInstance(kInstanceName, argc, argv)) {
+    case ESingleInstance::Running:
+      break;
+    case ESingleInstance::HandedOver:
+      return 0;
+    case ESingleInstance::Failed:
+      return 1;
+  }
   sMemoryReserve = std::make_unique<char[]>(kMemoryReserve);
   std::set_new_handler(&ReleaseMemoryReserve);
 
+  const std::unique_ptr<KZTool::CEmulatedUnit> emulatedUnit = KZTool::AttachEmulatedUnitIfAsked();
   StPreference preferences(kPreferenceFileName, CLibrarianApp::kCreator, kPreferenceFileType);
   SetApplicationMenuName("KZ-500 Librarian");
   CLibrarianApp application;
+  InstallTerminationHandler(&QuitOnSignal, &application);
   application.SetLaunchArguments(argc, argv);
   application.Run();
+  InstallTerminationHandler(nullptr, nullptr);
   return 0;
 }

@@ -32,7 +32,12 @@ CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
   ::setenv("KZ_MIDI_DRIVER", "virtual", 1);
   SetMainBundlePath("");
   if (start.japanese) mLanguage.emplace(true);
-  if (start.withUnit) mUnit = std::make_unique<KZTool::CEmulatedUnit>();
+  if (start.withUnit) {
+    mUnit = std::make_unique<KZTool::CEmulatedUnit>();
+    KZTool::SUnitBehaviour behaviour = mUnit->GetBehaviour();
+    behaviour.deviceId = start.unitDeviceId;
+    mUnit->SetBehaviour(behaviour);
+  }
 
   std::filesystem::remove(PreferenceFile());
   if (start.preferences) KZTest::WriteText(PreferenceFile(), *start.preferences);

@@ -31,6 +31,8 @@ using KZTest::Text;
 
 struct SStart {
   bool withUnit = true;
+  // The device ID the unit listens on; the program's is "Device ID" minus one (0 without a preference file).
+  UInt8 unitDeviceId = 0x00;
   bool japanese = false;
   // Speeds the device reader's waits up.
   double timeScale = 20;
