@@ -14,21 +14,6 @@ namespace KZMIDI {
 
 namespace {
 
-// A machine without a sequencer is an ordinary case, not one to report on the terminal. The handler is the
-// library's only one; nothing else in the program uses ALSA while the sequencer opens.
-void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-class StQuietAlsa {
- public:
-  StQuietAlsa() : mFormer(snd_lib_error) { snd_lib_error_set_handler(&QuietAlsaError); }
-  ~StQuietAlsa() { snd_lib_error_set_handler(mFormer); }
-  StQuietAlsa(const StQuietAlsa&) = delete;
-  StQuietAlsa& operator=(const StQuietAlsa&) = delete;
-
- private:
-  snd_lib_error_handler_t mFormer;
-};
-
 bool IsAnnouncement(snd_seq_event_type_t type) {
   switch (type) {
     case SND_SEQ_EVENT_CLIENT_START:
@@ -48,7 +33,10 @@ constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WR
 
 }  // namespace
 
-CAlsaDriver::CAlsaDriver(CMidiServer& server) : mServer(server) {}
+CAlsaDriver::CAlsaDriver(CMidiServer& server) : CAlsaDriver(server, std::make_unique<CAlsaLibSequencer>()) {}
+
+CAlsaDriver::CAlsaDriver(CMidiServer& server, std::unique_ptr<IAlsaSequencer> sequencer)
+    : mServer(server), mSeq(std::move(sequencer)) {}
 
 CAlsaDriver::~CAlsaDriver() { Stop(); }
 
@@ -73,30 +61,29 @@ void CAlsaDriver::AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const 
 }
 
 bool CAlsaDriver::Open() {
-  const StQuietAlsa quiet;
-  if (snd_seq_open(&mSeq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
-    mSeq = nullptr;
+  if (mSeq->Open(program_invocation_short_name) < 0) {
+    mSeq->Close();
     return false;
   }
-  snd_seq_set_client_name(mSeq, program_invocation_short_name);
-  mClient = snd_seq_client_id(mSeq);
+  mOpen = true;
+  mClient = mSeq->ClientId();
   // Only this process routes to its port; other programs do not list it.
-  mPort = snd_seq_create_simple_port(
-      mSeq, "MIDI",
+  mPort = mSeq->CreateSimplePort(
+      "MIDI",
       SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
   if (mClient < 0 || mPort < 0 || ::pipe2(mWake, O_CLOEXEC | O_NONBLOCK) != 0) {
     Close();
     return false;
   }
-  snd_seq_connect_from(mSeq, mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+  mSeq->ConnectFrom(mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
   return true;
 }
 
 void CAlsaDriver::Close() {
-  if (mSeq != nullptr) {
-    snd_seq_close(mSeq);
-    mSeq = nullptr;
+  if (mOpen) {
+    mSeq->Close();
+    mOpen = false;
   }
   for (int& fd : mWake) {
     if (fd >= 0) {
@@ -111,7 +98,7 @@ void CAlsaDriver::Close() {
 }
 
 void CAlsaDriver::Start() {
-  if (mSeq != nullptr || !Open()) {
+  if (mOpen || !Open()) {
     return;
   }
   Rescan(false);
@@ -134,28 +121,17 @@ void CAlsaDriver::Stop() {
 
 std::vector<SEndpointInfo> CAlsaDriver::ScanLocked() {
   std::vector<SEndpointInfo> endpoints;
-  snd_seq_client_info_t* clientInfo = nullptr;
-  snd_seq_port_info_t* portInfo = nullptr;
-  if (snd_seq_client_info_malloc(&clientInfo) < 0 || snd_seq_port_info_malloc(&portInfo) < 0) {
-    snd_seq_client_info_free(clientInfo);
-    return endpoints;
-  }
-  snd_seq_client_info_set_client(clientInfo, -1);
-  while (snd_seq_query_next_client(mSeq, clientInfo) >= 0) {
-    const int client = snd_seq_client_info_get_client(clientInfo);
-    if (client == SND_SEQ_CLIENT_SYSTEM || client == mClient) {
+  SAlsaClientInfo client;
+  while (mSeq->QueryNextClient(client)) {
+    if (client.client == SND_SEQ_CLIENT_SYSTEM || client.client == mClient) {
       continue;
     }
-    snd_seq_port_info_set_client(portInfo, client);
-    snd_seq_port_info_set_port(portInfo, -1);
-    while (snd_seq_query_next_port(mSeq, portInfo) >= 0) {
-      AddPortEndpoints(endpoints, snd_seq_client_info_get_name(clientInfo), client,
-                       snd_seq_port_info_get_name(portInfo), snd_seq_port_info_get_port(portInfo),
-                       snd_seq_port_info_get_capability(portInfo));
+    SAlsaPortInfo port;
+    while (mSeq->QueryNextPort(client.client, port)) {
+      AddPortEndpoints(endpoints, client.name.c_str(), client.client, port.name.c_str(), port.port,
+                       port.capability);
     }
   }
-  snd_seq_port_info_free(portInfo);
-  snd_seq_client_info_free(clientInfo);
   return endpoints;
 }
 
@@ -183,9 +159,9 @@ void CAlsaDriver::Run() {
   std::vector<pollfd> fds;
   {
     const std::lock_guard<std::mutex> lock(mSeqMutex);
-    const int count = snd_seq_poll_descriptors_count(mSeq, POLLIN);
+    const int count = mSeq->PollDescriptorsCount(POLLIN);
     fds.resize(std::size_t(count > 0 ? count : 0) + 1);
-    snd_seq_poll_descriptors(mSeq, fds.data() + 1, unsigned(fds.size() - 1), POLLIN);
+    mSeq->PollDescriptors(fds.data() + 1, unsigned(fds.size() - 1), POLLIN);
   }
   fds[0] = pollfd{mWake[0], POLLIN, 0};
   for (;;) {
@@ -201,7 +177,7 @@ void CAlsaDriver::Run() {
       int result = 0;
       {
         const std::lock_guard<std::mutex> lock(mSeqMutex);
-        result = snd_seq_event_input(mSeq, &event);
+        result = mSeq->EventInput(&event);
       }
       if (result == -ENOSPC) {
         continue;  // the kernel dropped events on overrun; what follows is still good
@@ -242,7 +218,7 @@ void CAlsaDriver::DeliverEvent(const snd_seq_event_t& event) {
 
 bool CAlsaDriver::OutputLocked(snd_seq_event_t& event) {
   for (int attempt = 0; attempt < 50; ++attempt) {
-    const int result = snd_seq_event_output_direct(mSeq, &event);
+    const int result = mSeq->EventOutputDirect(&event);
     if (result >= 0) {
       return true;
     }
@@ -251,7 +227,7 @@ bool CAlsaDriver::OutputLocked(snd_seq_event_t& event) {
     }
     // The kernel's pool is full: wait for room.
     pollfd fds[4];
-    const int count = snd_seq_poll_descriptors(mSeq, fds, 4, POLLOUT);
+    const int count = mSeq->PollDescriptors(fds, 4, POLLOUT);
     ::poll(fds, nfds_t(count > 0 ? count : 0), 20);
   }
   return false;
@@ -259,7 +235,7 @@ bool CAlsaDriver::OutputLocked(snd_seq_event_t& event) {
 
 OSStatus CAlsaDriver::Send(MIDIEndpointRef /*dest*/, UInt64 address, const MIDIPacketList* list) {
   const std::lock_guard<std::mutex> lock(mSeqMutex);
-  if (mSeq == nullptr) {
+  if (!mOpen) {
     return kMIDINoCurrentSetup;
   }
   std::unique_ptr<CAlsaEventCoder>& coder = mEncoders[address];
@@ -283,15 +259,15 @@ OSStatus CAlsaDriver::Send(MIDIEndpointRef /*dest*/, UInt64 address, const MIDIP
 
 void CAlsaDriver::SetListening(UInt64 address, bool on) {
   const std::lock_guard<std::mutex> lock(mSeqMutex);
-  if (mSeq == nullptr) {
+  if (!mOpen) {
     return;
   }
   const int client = int((address >> 8) & 0xFF);
   const int port = int(address & 0xFF);
   if (on) {
-    snd_seq_connect_from(mSeq, mPort, client, port);
+    mSeq->ConnectFrom(mPort, client, port);
   } else {
-    snd_seq_disconnect_from(mSeq, mPort, client, port);
+    mSeq->DisconnectFrom(mPort, client, port);
   }
 }
 

@@ -3,8 +3,6 @@
 // opened the driver has no endpoints and stays quiet.
 #pragma once
 
-#include <alsa/asoundlib.h>
-
 #include <array>
 #include <map>
 #include <memory>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "Platform/CoreMIDI/AlsaEventCoder.h"
+#include "Platform/CoreMIDI/AlsaSequencer.h"
 #include "Platform/CoreMIDI/MidiDriver.h"
 #include "Platform/CoreMIDI/MidiServer.h"
 
@@ -24,6 +23,7 @@ constexpr UInt64 AlsaAddress(int client, int port) { return (UInt64(UInt8(client
 class CAlsaDriver : public CMidiDriver {
  public:
   explicit CAlsaDriver(CMidiServer& server);
+  CAlsaDriver(CMidiServer& server, std::unique_ptr<IAlsaSequencer> sequencer);
   ~CAlsaDriver() override;
 
   const char* Name() const override { return "alsa"; }
@@ -47,7 +47,8 @@ class CAlsaDriver : public CMidiDriver {
 
   CMidiServer& mServer;
   std::mutex mSeqMutex;  // every call on mSeq
-  snd_seq_t* mSeq = nullptr;
+  const std::unique_ptr<IAlsaSequencer> mSeq;
+  bool mOpen = false;
   int mClient = -1;
   int mPort = -1;
   int mWake[2] = {-1, -1};
