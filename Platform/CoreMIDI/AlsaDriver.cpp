@@ -28,6 +28,23 @@ bool IsAnnouncement(snd_seq_event_type_t type) {
   }
 }
 
+// The status a caller gets for an error of the sequencer.
+OSStatus AlsaStatus(int error, OSStatus otherwise) {
+  switch (-error) {
+    case EBUSY:
+      return kMIDIDeviceInUse;
+    case EPERM:
+    case EACCES:
+      return kMIDINotPermitted;
+    case ENODEV:
+    case ENOENT:
+    case ENXIO:
+      return kMIDIObjectNotFound;
+    default:
+      return otherwise;
+  }
+}
+
 constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
@@ -93,7 +110,7 @@ void CAlsaDriver::Close() {
   }
   mClient = -1;
   mPort = -1;
-  mEncoders.clear();
+  mDestinations.clear();
   mSourceByAddress.clear();
 }
 
@@ -140,13 +157,13 @@ void CAlsaDriver::Rescan(bool notify) {
   {
     const std::lock_guard<std::mutex> lock(mSeqMutex);
     endpoints = ScanLocked();
-    std::erase_if(mEncoders, [&endpoints](const auto& entry) {
-      return std::none_of(endpoints.begin(), endpoints.end(), [&entry](const SEndpointInfo& info) {
-        return info.direction == EDirection::Destination && info.address == entry.first;
-      });
-    });
   }
+  // Not under mSeqMutex: the server calls back into the driver with its own lock held.
   const std::vector<MIDIEndpointRef> refs = mServer.ReplaceDriverEndpoints(endpoints, notify);
+  {
+    const std::lock_guard<std::mutex> lock(mSeqMutex);
+    RenewSubscriptionsLocked(endpoints, refs);
+  }
   mSourceByAddress.clear();
   for (std::size_t i = 0; i < endpoints.size(); ++i) {
     if (endpoints[i].direction == EDirection::Source) {
@@ -187,8 +204,13 @@ void CAlsaDriver::Run() {
       }
       // Only this thread reads input, so the event stays valid until the next snd_seq_event_input.
       if (event->source.client == SND_SEQ_CLIENT_SYSTEM && event->source.port == SND_SEQ_PORT_SYSTEM_ANNOUNCE) {
-        rescan =
-            rescan || (IsAnnouncement(snd_seq_event_type_t(event->type)) && event->data.addr.client != mClient);
+        const auto type = snd_seq_event_type_t(event->type);
+        if (type == SND_SEQ_EVENT_PORT_EXIT || type == SND_SEQ_EVENT_CLIENT_EXIT) {
+          const std::lock_guard<std::mutex> lock(mSeqMutex);
+          ForgetSubscriptionsLocked(event->data.addr.client,
+                                    type == SND_SEQ_EVENT_PORT_EXIT ? event->data.addr.port : -1);
+        }
+        rescan = rescan || (IsAnnouncement(type) && event->data.addr.client != mClient);
         continue;
       }
       DeliverEvent(*event);
@@ -233,21 +255,27 @@ bool CAlsaDriver::OutputLocked(snd_seq_event_t& event) {
   return false;
 }
 
-OSStatus CAlsaDriver::Send(MIDIEndpointRef /*dest*/, UInt64 address, const MIDIPacketList* list) {
+OSStatus CAlsaDriver::Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList* list) {
   const std::lock_guard<std::mutex> lock(mSeqMutex);
   if (!mOpen) {
     return kMIDINoCurrentSetup;
   }
-  std::unique_ptr<CAlsaEventCoder>& coder = mEncoders[address];
-  if (!coder) {
-    coder = std::make_unique<CAlsaEventCoder>();
+  SDestination& destination = mDestinations[dest];
+  if (!destination.encoder) {
+    destination.encoder = std::make_unique<CAlsaEventCoder>();
+  }
+  if (!destination.subscribed || destination.address != address) {
+    const int result = SubscribeLocked(destination, address);
+    if (result < 0) {
+      return AlsaStatus(result, kMIDIMessageSendErr);
+    }
   }
   bool sent = true;
   const int client = int((address >> 8) & 0xFF);
   const int port = int(address & 0xFF);
   const MIDIPacket* packet = &list->packet[0];
   for (UInt32 i = 0; i < list->numPackets; ++i, packet = MIDIPacketNext(packet)) {
-    coder->Encode(packet->data, packet->length, [&](snd_seq_event_t& event) {
+    destination.encoder->Encode(packet->data, packet->length, [&](snd_seq_event_t& event) {
       snd_seq_ev_set_source(&event, mPort);
       snd_seq_ev_set_dest(&event, client, port);
       snd_seq_ev_set_direct(&event);
@@ -257,13 +285,53 @@ OSStatus CAlsaDriver::Send(MIDIEndpointRef /*dest*/, UInt64 address, const MIDIP
   return sent ? OSStatus(noErr) : kMIDIMessageSendErr;
 }
 
+int CAlsaDriver::SubscribeLocked(SDestination& destination, UInt64 address) {
+  if (destination.subscribed && destination.address != address) {
+    // The destination moved; its former port, if it is still there, is let go.
+    mSeq->DisconnectTo(mPort, AlsaClient(destination.address), AlsaPort(destination.address));
+  }
+  destination.address = address;
+  destination.subscribed = false;
+  const int result = mSeq->ConnectTo(mPort, AlsaClient(address), AlsaPort(address));
+  if (result >= 0) {
+    destination.subscribed = true;
+    destination.wanted = true;
+  }
+  return result;
+}
+
+void CAlsaDriver::ForgetSubscriptionsLocked(int client, int port) {
+  for (auto& [ref, destination] : mDestinations) {
+    if (AlsaClient(destination.address) == client && (port < 0 || AlsaPort(destination.address) == port)) {
+      destination.subscribed = false;
+    }
+  }
+}
+
+void CAlsaDriver::RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints,
+                                           const std::vector<MIDIEndpointRef>& refs) {
+  for (auto& [ref, destination] : mDestinations) {
+    const auto present = std::find(refs.begin(), refs.end(), ref);
+    if (present == refs.end()) {
+      destination.subscribed = false;
+      destination.encoder->ResetEncoder();
+      continue;
+    }
+    const UInt64 address = endpoints[std::size_t(present - refs.begin())].address;
+    if (destination.wanted && (!destination.subscribed || destination.address != address)) {
+      // A failure here is reported by the next send, which tries again.
+      SubscribeLocked(destination, address);
+    }
+  }
+}
+
 void CAlsaDriver::SetListening(UInt64 address, bool on) {
   const std::lock_guard<std::mutex> lock(mSeqMutex);
   if (!mOpen) {
     return;
   }
-  const int client = int((address >> 8) & 0xFF);
-  const int port = int(address & 0xFF);
+  const int client = AlsaClient(address);
+  const int port = AlsaPort(address);
   if (on) {
     mSeq->ConnectFrom(mPort, client, port);
   } else {

@@ -19,6 +19,8 @@ namespace KZMIDI {
 
 // A port's sequencer address as the driver's endpoint address.
 constexpr UInt64 AlsaAddress(int client, int port) { return (UInt64(UInt8(client)) << 8) | UInt8(port); }
+constexpr int AlsaClient(UInt64 address) { return int((address >> 8) & 0xFF); }
+constexpr int AlsaPort(UInt64 address) { return int(address & 0xFF); }
 
 class CAlsaDriver : public CMidiDriver {
  public:
@@ -29,6 +31,8 @@ class CAlsaDriver : public CMidiDriver {
   const char* Name() const override { return "alsa"; }
   void Start() override;
   void Stop() override;
+  // The first send to a destination subscribes our port to it, which opens the device behind it; the
+  // subscription is kept, and made again whenever the destination comes back.
   OSStatus Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList* list) override;
   void SetListening(UInt64 address, bool on) override;
 
@@ -44,6 +48,20 @@ class CAlsaDriver : public CMidiDriver {
   void Run();
   void DeliverEvent(const snd_seq_event_t& event);
   bool OutputLocked(snd_seq_event_t& event);
+
+  // A destination sent to, by its reference, which stays the same across absences.
+  struct SDestination {
+    UInt64 address = 0;
+    bool subscribed = false;  // our port to `address`, now
+    bool wanted = false;      // once subscribed: subscribed again whenever the destination comes back
+    std::unique_ptr<CAlsaEventCoder> encoder;  // a message may be cut over two sends
+  };
+  int SubscribeLocked(SDestination& destination, UInt64 address);
+  // A port or client that went took its subscriptions with it (port -1: every port of the client).
+  void ForgetSubscriptionsLocked(int client, int port);
+  // After a scan: wanted subscriptions to destinations present again are made anew.
+  void RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints,
+                                const std::vector<MIDIEndpointRef>& refs);
 
   CMidiServer& mServer;
   std::mutex mSeqMutex;  // every call on mSeq
@@ -62,8 +80,8 @@ class CAlsaDriver : public CMidiDriver {
   alignas(8) std::array<UInt8, kListBytes> mList{};
   std::array<UInt8, kListBytes> mDecodeBuffer{};
 
-  // Under mSeqMutex: a coder per destination, since a message may be cut over two sends.
-  std::map<UInt64, std::unique_ptr<CAlsaEventCoder>> mEncoders;
+  // Under mSeqMutex.
+  std::map<MIDIEndpointRef, SDestination> mDestinations;
 };
 
 }  // namespace KZMIDI

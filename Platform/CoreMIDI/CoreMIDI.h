@@ -51,6 +51,8 @@ enum : OSStatus {
   kMIDIIDNotUnique = -10843,
   kMIDINotPermitted = -10844,
   kMIDIUnknownError = -10845,
+  // Another program holds the device behind the endpoint.
+  kMIDIDeviceInUse = -10846,
 };
 
 // ---- Packets ----------------------------------------------------------------------------------------------
