@@ -77,10 +77,10 @@ void CAlsaDriver::AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const 
   }
 }
 
-bool CAlsaDriver::Open() {
+OSStatus CAlsaDriver::OpenLocked() {
   if (mSeq->Open(program_invocation_short_name) < 0) {
     mSeq->Close();
-    return false;
+    return noErr;
   }
   mOpen = true;
   mClient = mSeq->ClientId();
@@ -89,12 +89,14 @@ bool CAlsaDriver::Open() {
       "MIDI",
       SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-  if (mClient < 0 || mPort < 0 || ::pipe2(mWake, O_CLOEXEC | O_NONBLOCK) != 0) {
+  // Without the announcements no port that comes or goes would ever be noticed.
+  const bool ready = mClient >= 0 && mPort >= 0 && ::pipe2(mWake, O_CLOEXEC | O_NONBLOCK) == 0 &&
+                     mSeq->ConnectFrom(mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) >= 0;
+  if (!ready) {
     Close();
-    return false;
+    return kMIDIServerStartErr;
   }
-  mSeq->ConnectFrom(mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
-  return true;
+  return noErr;
 }
 
 void CAlsaDriver::Close() {
@@ -111,17 +113,26 @@ void CAlsaDriver::Close() {
   mClient = -1;
   mPort = -1;
   mDestinations.clear();
+  mListening.clear();
   mSourceByAddress.clear();
 }
 
-void CAlsaDriver::Start() {
-  if (mOpen || !Open()) {
-    return;
+OSStatus CAlsaDriver::Start() {
+  {
+    const std::lock_guard<std::mutex> lock(mSeqMutex);
+    if (mOpen) {
+      return noErr;
+    }
+    const OSStatus status = OpenLocked();
+    if (status != noErr || !mOpen) {
+      return status;
+    }
   }
   Rescan(false);
   mThread = std::thread([this] { Run(); });
   mContext.SetThread(mThread.get_id());
   mServer.AddDeliveryContext(&mContext);
+  return noErr;
 }
 
 void CAlsaDriver::Stop() {
@@ -265,7 +276,7 @@ OSStatus CAlsaDriver::Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacke
     destination.encoder = std::make_unique<CAlsaEventCoder>();
   }
   if (!destination.subscribed || destination.address != address) {
-    const int result = SubscribeLocked(destination, address);
+    const int result = SubscribeLocked(destination, address, false);
     if (result < 0) {
       return AlsaStatus(result, kMIDIMessageSendErr);
     }
@@ -285,10 +296,12 @@ OSStatus CAlsaDriver::Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacke
   return sent ? OSStatus(noErr) : kMIDIMessageSendErr;
 }
 
-int CAlsaDriver::SubscribeLocked(SDestination& destination, UInt64 address) {
+int CAlsaDriver::SubscribeLocked(SDestination& destination, UInt64 address, bool renew) {
   if (destination.subscribed && destination.address != address) {
     // The destination moved; its former port, if it is still there, is let go.
     mSeq->DisconnectTo(mPort, AlsaClient(destination.address), AlsaPort(destination.address));
+  } else if (renew) {
+    mSeq->DisconnectTo(mPort, AlsaClient(address), AlsaPort(address));
   }
   destination.address = address;
   destination.subscribed = false;
@@ -306,6 +319,11 @@ void CAlsaDriver::ForgetSubscriptionsLocked(int client, int port) {
       destination.subscribed = false;
     }
   }
+  for (auto& [address, subscribed] : mListening) {
+    if (AlsaClient(address) == client && (port < 0 || AlsaPort(address) == port)) {
+      subscribed = false;
+    }
+  }
 }
 
 void CAlsaDriver::RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints,
@@ -320,23 +338,51 @@ void CAlsaDriver::RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& end
     const UInt64 address = endpoints[std::size_t(present - refs.begin())].address;
     if (destination.wanted && (!destination.subscribed || destination.address != address)) {
       // A failure here is reported by the next send, which tries again.
-      SubscribeLocked(destination, address);
+      SubscribeLocked(destination, address, true);
     }
+  }
+  // A source that went is listened to again at its new address when the server sees it come back.
+  for (auto listened = mListening.begin(); listened != mListening.end();) {
+    const UInt64 address = listened->first;
+    const bool present = std::any_of(endpoints.begin(), endpoints.end(), [address](const SEndpointInfo& info) {
+      return info.direction == EDirection::Source && info.address == address;
+    });
+    if (!present) {
+      listened = mListening.erase(listened);
+      continue;
+    }
+    if (!listened->second) {
+      mSeq->DisconnectFrom(mPort, AlsaClient(address), AlsaPort(address));
+      listened->second = mSeq->ConnectFrom(mPort, AlsaClient(address), AlsaPort(address)) >= 0;
+    }
+    ++listened;
   }
 }
 
-void CAlsaDriver::SetListening(UInt64 address, bool on) {
+OSStatus CAlsaDriver::SetListening(UInt64 address, bool on) {
   const std::lock_guard<std::mutex> lock(mSeqMutex);
   if (!mOpen) {
-    return;
+    return on ? OSStatus(kMIDINoCurrentSetup) : OSStatus(noErr);
   }
   const int client = AlsaClient(address);
   const int port = AlsaPort(address);
-  if (on) {
-    mSeq->ConnectFrom(mPort, client, port);
-  } else {
-    mSeq->DisconnectFrom(mPort, client, port);
+  if (!on) {
+    if (mListening.erase(address) != 0) {
+      mSeq->DisconnectFrom(mPort, client, port);
+    }
+    return noErr;
   }
+  const auto listened = mListening.try_emplace(address, false).first;
+  if (listened->second) {
+    return noErr;
+  }
+  const int result = mSeq->ConnectFrom(mPort, client, port);
+  if (result < 0) {
+    mListening.erase(listened);
+    return AlsaStatus(result, kMIDIUnknownError);
+  }
+  listened->second = true;
+  return noErr;
 }
 
 }  // namespace KZMIDI

@@ -29,19 +29,21 @@ class CAlsaDriver : public CMidiDriver {
   ~CAlsaDriver() override;
 
   const char* Name() const override { return "alsa"; }
-  void Start() override;
+  OSStatus Start() override;
   void Stop() override;
   // The first send to a destination subscribes our port to it, which opens the device behind it; the
   // subscription is kept, and made again whenever the destination comes back.
   OSStatus Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList* list) override;
-  void SetListening(UInt64 address, bool on) override;
+  // Subscribes our port to the source, and keeps it subscribed while the source stays where it is.
+  OSStatus SetListening(UInt64 address, bool on) override;
 
   // Which ports of a client are endpoints, and how they are described; exposed for tests.
   static void AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const char* clientName, int client,
                                const char* portName, int port, unsigned int capabilities);
 
  private:
-  bool Open();
+  // noErr with the sequencer closed when there is none.
+  OSStatus OpenLocked();
   void Close();
   std::vector<SEndpointInfo> ScanLocked();
   void Rescan(bool notify);
@@ -56,10 +58,11 @@ class CAlsaDriver : public CMidiDriver {
     bool wanted = false;      // once subscribed: subscribed again whenever the destination comes back
     std::unique_ptr<CAlsaEventCoder> encoder;  // a message may be cut over two sends
   };
-  int SubscribeLocked(SDestination& destination, UInt64 address);
+  // `renew`: a subscription the kernel may still hold is made anew.
+  int SubscribeLocked(SDestination& destination, UInt64 address, bool renew);
   // A port or client that went took its subscriptions with it (port -1: every port of the client).
   void ForgetSubscriptionsLocked(int client, int port);
-  // After a scan: wanted subscriptions to destinations present again are made anew.
+  // After a scan: wanted subscriptions to endpoints present again are made anew.
   void RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints,
                                 const std::vector<MIDIEndpointRef>& refs);
 
@@ -82,6 +85,8 @@ class CAlsaDriver : public CMidiDriver {
 
   // Under mSeqMutex.
   std::map<MIDIEndpointRef, SDestination> mDestinations;
+  // The sources listened to, by address: whether our port is subscribed to it now.
+  std::map<UInt64, bool> mListening;
 };
 
 }  // namespace KZMIDI

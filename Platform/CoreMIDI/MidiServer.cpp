@@ -55,7 +55,11 @@ void CMidiServer::StartWith(std::unique_ptr<CMidiDriver> driver) {
     const std::lock_guard<std::mutex> lock(mLock);
     mDriver = std::move(driver);
   }
-  started->Start();
+  const OSStatus status = started->Start();
+  {
+    const std::lock_guard<std::mutex> lock(mLock);
+    mStartStatus = status;
+  }
   mStarted.store(true, std::memory_order_release);
 }
 
@@ -81,6 +85,7 @@ OSStatus CMidiServer::Shutdown() {
   mSources.clear();
   mDestinations.clear();
   mPending.clear();
+  mStartStatus = noErr;
   mStarted.store(false, std::memory_order_release);
   return noErr;
 }
@@ -97,6 +102,10 @@ OSStatus CMidiServer::CreateClient(const char* name, MIDINotifyProc proc, void* 
     return paramErr;
   }
   const std::lock_guard<std::mutex> lock(mLock);
+  if (mStartStatus != noErr) {
+    *outClient = 0;
+    return mStartStatus;
+  }
   const MIDIClientRef ref = NewRef();
   SClient& client = mClients[ref];
   client.name = name != nullptr ? name : "";
@@ -166,7 +175,7 @@ void CMidiServer::RemoveConnectionsOfPort(MIDIPortRef port) {
     const auto before = connections.size();
     std::erase_if(connections, [port](const SConnection& c) { return c.port == port; });
     if (before != 0 && connections.empty() && endpoint.present && Driver() != nullptr) {
-      Driver()->SetListening(endpoint.address, false);
+      (void)Driver()->SetListening(endpoint.address, false);
     }
   }
 }
@@ -193,7 +202,11 @@ OSStatus CMidiServer::ConnectSource(MIDIPortRef portRef, MIDIEndpointRef source,
   }
   connections.push_back(SConnection{portRef, port->second.proc, port->second.refCon, connRefCon});
   if (connections.size() == 1 && endpoint->present && Driver() != nullptr) {
-    Driver()->SetListening(endpoint->address, true);
+    const OSStatus status = Driver()->SetListening(endpoint->address, true);
+    if (status != noErr) {
+      connections.pop_back();
+      return status;
+    }
   }
   return noErr;
 }
@@ -215,7 +228,7 @@ OSStatus CMidiServer::DisconnectSource(MIDIPortRef portRef, MIDIEndpointRef sour
   }
   connections.erase(existing);
   if (connections.empty() && endpoint->present && Driver() != nullptr) {
-    Driver()->SetListening(endpoint->address, false);
+    (void)Driver()->SetListening(endpoint->address, false);
   }
   return noErr;
 }
@@ -537,8 +550,9 @@ std::vector<MIDIEndpointRef> CMidiServer::ReplaceDriverEndpoints(const std::vect
       endpoint.address = info.address;
       endpoint.present = true;
       // A source that comes back, or moves to another address, is listened to again for its connections.
+      // A refusal has no caller to go to: the connections wait for the source's next return.
       if ((cameBack || moved) && !endpoint.connections.empty() && Driver() != nullptr) {
-        Driver()->SetListening(endpoint.address, true);
+        (void)Driver()->SetListening(endpoint.address, true);
       }
       seen.insert(endpoint.ref);
       (info.direction == EDirection::Source ? sources : destinations).push_back(endpoint.ref);

@@ -145,6 +145,7 @@ class CMidiServer {
   std::mutex mDriverMutex;  // starting and stopping
   std::atomic<bool> mStarted{false};
   std::unique_ptr<CMidiDriver> mDriver;
+  OSStatus mStartStatus = noErr;  // under mLock; refuses new clients when the driver could not start
 
   std::mutex mLock;  // every table below
   MIDIObjectRef mNextRef = 1;

@@ -40,10 +40,14 @@ class CAlsaKernelFixture : public ::testing::Test {
   void Plug(const SUnit& unit) {
     mKernel.AddUnit(unit.client, kUnitClientName, unit.card, unit.longName, kUnitPortName);
   }
-  // Starts the driver on the kernel as it is now, and the program's client and ports.
-  void Start() {
+  // Starts the driver on the kernel as it is now.
+  void StartDriver() {
     KZMIDI::CMidiServer& server = KZMIDI::CMidiServer::Instance();
     server.StartWith(std::make_unique<KZMIDI::CAlsaDriver>(server, std::make_unique<CFakeSequencer>(mKernel)));
+  }
+  // And the program's client and ports.
+  void Start() {
+    StartDriver();
     ASSERT_EQ(MIDIClientCreate("Program", nullptr, nullptr, &mProgram), noErr);
     ASSERT_EQ(MIDIInputPortCreate(mProgram, "in", &CReceiver::ReadProc, &mReceiver, &mIn), noErr);
     ASSERT_EQ(MIDIOutputPortCreate(mProgram, "out", &mOut), noErr);
