@@ -28,23 +28,6 @@ bool IsAnnouncement(snd_seq_event_type_t type) {
   }
 }
 
-// The status a caller gets for an error of the sequencer.
-OSStatus AlsaStatus(int error, OSStatus otherwise) {
-  switch (-error) {
-    case EBUSY:
-      return kMIDIDeviceInUse;
-    case EPERM:
-    case EACCES:
-      return kMIDINotPermitted;
-    case ENODEV:
-    case ENOENT:
-    case ENXIO:
-      return kMIDIObjectNotFound;
-    default:
-      return otherwise;
-  }
-}
-
 constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
@@ -112,7 +95,10 @@ void CAlsaDriver::Close() {
   }
   mClient = -1;
   mPort = -1;
-  mDestinations.clear();
+  for (auto& [ref, destination] : mDestinations) {
+    destination.subscribed = false;
+    destination.wanted = false;
+  }
   mListening.clear();
   mSourceByAddress.clear();
 }
@@ -247,142 +233,6 @@ void CAlsaDriver::DeliverEvent(const snd_seq_event_t& event) {
       mServer.DeliverFromSource(mContext, source->second, list);
     }
   });
-}
-
-bool CAlsaDriver::OutputLocked(snd_seq_event_t& event) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    const int result = mSeq->EventOutputDirect(&event);
-    if (result >= 0) {
-      return true;
-    }
-    if (result != -EAGAIN) {
-      return false;
-    }
-    // The kernel's pool is full: wait for room.
-    pollfd fds[4];
-    const int count = mSeq->PollDescriptors(fds, 4, POLLOUT);
-    ::poll(fds, nfds_t(count > 0 ? count : 0), 20);
-  }
-  return false;
-}
-
-OSStatus CAlsaDriver::Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList* list) {
-  const std::lock_guard<std::mutex> lock(mSeqMutex);
-  if (!mOpen) {
-    return kMIDINoCurrentSetup;
-  }
-  SDestination& destination = mDestinations[dest];
-  if (!destination.encoder) {
-    destination.encoder = std::make_unique<CAlsaEventCoder>();
-  }
-  if (!destination.subscribed || destination.address != address) {
-    const int result = SubscribeLocked(destination, address, false);
-    if (result < 0) {
-      return AlsaStatus(result, kMIDIMessageSendErr);
-    }
-  }
-  bool sent = true;
-  const int client = int((address >> 8) & 0xFF);
-  const int port = int(address & 0xFF);
-  const MIDIPacket* packet = &list->packet[0];
-  for (UInt32 i = 0; i < list->numPackets; ++i, packet = MIDIPacketNext(packet)) {
-    destination.encoder->Encode(packet->data, packet->length, [&](snd_seq_event_t& event) {
-      snd_seq_ev_set_source(&event, mPort);
-      snd_seq_ev_set_dest(&event, client, port);
-      snd_seq_ev_set_direct(&event);
-      sent = OutputLocked(event) && sent;
-    });
-  }
-  return sent ? OSStatus(noErr) : kMIDIMessageSendErr;
-}
-
-int CAlsaDriver::SubscribeLocked(SDestination& destination, UInt64 address, bool renew) {
-  if (destination.subscribed && destination.address != address) {
-    // The destination moved; its former port, if it is still there, is let go.
-    mSeq->DisconnectTo(mPort, AlsaClient(destination.address), AlsaPort(destination.address));
-  } else if (renew) {
-    mSeq->DisconnectTo(mPort, AlsaClient(address), AlsaPort(address));
-  }
-  destination.address = address;
-  destination.subscribed = false;
-  const int result = mSeq->ConnectTo(mPort, AlsaClient(address), AlsaPort(address));
-  if (result >= 0) {
-    destination.subscribed = true;
-    destination.wanted = true;
-  }
-  return result;
-}
-
-void CAlsaDriver::ForgetSubscriptionsLocked(int client, int port) {
-  for (auto& [ref, destination] : mDestinations) {
-    if (AlsaClient(destination.address) == client && (port < 0 || AlsaPort(destination.address) == port)) {
-      destination.subscribed = false;
-    }
-  }
-  for (auto& [address, subscribed] : mListening) {
-    if (AlsaClient(address) == client && (port < 0 || AlsaPort(address) == port)) {
-      subscribed = false;
-    }
-  }
-}
-
-void CAlsaDriver::RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints,
-                                           const std::vector<MIDIEndpointRef>& refs) {
-  for (auto& [ref, destination] : mDestinations) {
-    const auto present = std::find(refs.begin(), refs.end(), ref);
-    if (present == refs.end()) {
-      destination.subscribed = false;
-      destination.encoder->ResetEncoder();
-      continue;
-    }
-    const UInt64 address = endpoints[std::size_t(present - refs.begin())].address;
-    if (destination.wanted && (!destination.subscribed || destination.address != address)) {
-      // A failure here is reported by the next send, which tries again.
-      SubscribeLocked(destination, address, true);
-    }
-  }
-  // A source that went is listened to again at its new address when the server sees it come back.
-  for (auto listened = mListening.begin(); listened != mListening.end();) {
-    const UInt64 address = listened->first;
-    const bool present = std::any_of(endpoints.begin(), endpoints.end(), [address](const SEndpointInfo& info) {
-      return info.direction == EDirection::Source && info.address == address;
-    });
-    if (!present) {
-      listened = mListening.erase(listened);
-      continue;
-    }
-    if (!listened->second) {
-      mSeq->DisconnectFrom(mPort, AlsaClient(address), AlsaPort(address));
-      listened->second = mSeq->ConnectFrom(mPort, AlsaClient(address), AlsaPort(address)) >= 0;
-    }
-    ++listened;
-  }
-}
-
-OSStatus CAlsaDriver::SetListening(UInt64 address, bool on) {
-  const std::lock_guard<std::mutex> lock(mSeqMutex);
-  if (!mOpen) {
-    return on ? OSStatus(kMIDINoCurrentSetup) : OSStatus(noErr);
-  }
-  const int client = AlsaClient(address);
-  const int port = AlsaPort(address);
-  if (!on) {
-    if (mListening.erase(address) != 0) {
-      mSeq->DisconnectFrom(mPort, client, port);
-    }
-    return noErr;
-  }
-  const auto listened = mListening.try_emplace(address, false).first;
-  if (listened->second) {
-    return noErr;
-  }
-  const int result = mSeq->ConnectFrom(mPort, client, port);
-  if (result < 0) {
-    mListening.erase(listened);
-    return AlsaStatus(result, kMIDIUnknownError);
-  }
-  listened->second = true;
-  return noErr;
 }
 
 }  // namespace KZMIDI

@@ -49,7 +49,8 @@ class CAlsaDriver : public CMidiDriver {
   void Rescan(bool notify);
   void Run();
   void DeliverEvent(const snd_seq_event_t& event);
-  bool OutputLocked(snd_seq_event_t& event);
+  // Sends one event; waits a bounded time for room when the kernel's pool is full and `mayWait`.
+  int OutputLocked(std::unique_lock<std::mutex>& lock, snd_seq_event_t& event, bool mayWait);
 
   // A destination sent to, by its reference, which stays the same across absences.
   struct SDestination {
@@ -57,6 +58,7 @@ class CAlsaDriver : public CMidiDriver {
     bool subscribed = false;  // our port to `address`, now
     bool wanted = false;      // once subscribed: subscribed again whenever the destination comes back
     std::unique_ptr<CAlsaEventCoder> encoder;  // a message may be cut over two sends
+    std::mutex sending;                        // the send under way
   };
   // `renew`: a subscription the kernel may still hold is made anew.
   int SubscribeLocked(SDestination& destination, UInt64 address, bool renew);
@@ -83,7 +85,7 @@ class CAlsaDriver : public CMidiDriver {
   alignas(8) std::array<UInt8, kListBytes> mList{};
   std::array<UInt8, kListBytes> mDecodeBuffer{};
 
-  // Under mSeqMutex.
+  // Under mSeqMutex. Never erased: a send waiting for room holds on to its entry.
   std::map<MIDIEndpointRef, SDestination> mDestinations;
   // The sources listened to, by address: whether our port is subscribed to it now.
   std::map<UInt64, bool> mListening;

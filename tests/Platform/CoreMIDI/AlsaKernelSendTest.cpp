@@ -103,4 +103,39 @@ TEST_F(AlsaKernelSend, DoesNotRelyOnAnotherProgramsSubscription) {
   EXPECT_TRUE(mKernel.IsSubscribed(kProgramPort, kUnitPort));
 }
 
+// The kernel's pool is full for a while: the send waits for room, and meanwhile input goes on.
+TEST_F(AlsaKernelSend, WaitsForRoomWithoutHoldingUpInput) {
+  Start();
+  ASSERT_EQ(MIDIPortConnectSource(mIn, UnitSource(), nullptr), noErr);
+  const MIDIEndpointRef dest = UnitDestination();
+  ASSERT_EQ(Send(dest, kIdentityRequest), noErr);
+  mKernel.SetOutputFull(true);
+  OSStatus status = 1;
+  std::thread sender([&] { status = Send(dest, kDataRequest); });
+  const bool refused = WaitFor([this] { return mKernel.OutputRefusals() > 0; });
+  mKernel.Transmit(kFirstUnit.client, 0, {0x90, 0x3C, 0x64});
+  const bool received = mReceiver.WaitForBytes(3);
+  mKernel.SetOutputFull(false);
+  sender.join();
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(received);
+  EXPECT_EQ(status, noErr);
+  EXPECT_EQ(mKernel.ReceivedBy(kFirstUnit.client, 0), Joined(kIdentityRequest, kDataRequest));
+}
+
+// Room that never comes: the send gives up, and nothing of its message goes out later.
+TEST_F(AlsaKernelSend, GivesUpWhenNoRoomComes) {
+  Start();
+  const MIDIEndpointRef dest = UnitDestination();
+  ASSERT_EQ(Send(dest, kIdentityRequest), noErr);
+  mKernel.SetOutputFull(true);
+  Bytes longMessage(600, 0x01);
+  longMessage.front() = 0xF0;
+  longMessage.back() = 0xF7;
+  EXPECT_EQ(Send(dest, longMessage), kMIDIMessageSendErr);
+  mKernel.SetOutputFull(false);
+  EXPECT_EQ(Send(dest, kDataRequest), noErr);
+  EXPECT_EQ(mKernel.ReceivedBy(kFirstUnit.client, 0), Joined(kIdentityRequest, kDataRequest));
+}
+
 }  // namespace
