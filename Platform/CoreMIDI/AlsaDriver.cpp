@@ -41,12 +41,14 @@ CAlsaDriver::CAlsaDriver(CMidiServer& server, std::unique_ptr<IAlsaSequencer> se
 CAlsaDriver::~CAlsaDriver() { Stop(); }
 
 void CAlsaDriver::AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const char* clientName, int client,
-                                   const char* portName, int port, unsigned int capabilities) {
+                                   const char* portName, int port, unsigned int capabilities,
+                                   const std::string& cardName) {
   if ((capabilities & SND_SEQ_PORT_CAP_NO_EXPORT) != 0) {
     return;
   }
   SEndpointInfo info;
   info.deviceName = clientName != nullptr ? clientName : "";
+  info.cardName = cardName;
   info.portName = portName != nullptr ? portName : "";
   info.name = AlsaEndpointName(info.deviceName, info.portName);
   info.address = AlsaAddress(client, port);
@@ -140,10 +142,16 @@ std::vector<SEndpointInfo> CAlsaDriver::ScanLocked() {
     if (client.client == SND_SEQ_CLIENT_SYSTEM || client.client == mClient) {
       continue;
     }
+    // A USB device's client is named after its card, and its ports repeat that name: only the card's long
+    // name, which holds the place on the bus, tells two identical units apart.
+    std::string cardName;
+    if (client.type == SND_SEQ_KERNEL_CLIENT && client.card >= 0 && mSeq->CardLongName(client.card, cardName) < 0) {
+      cardName.clear();
+    }
     SAlsaPortInfo port;
     while (mSeq->QueryNextPort(client.client, port)) {
       AddPortEndpoints(endpoints, client.name.c_str(), client.client, port.name.c_str(), port.port,
-                       port.capability);
+                       port.capability, cardName);
     }
   }
   return endpoints;

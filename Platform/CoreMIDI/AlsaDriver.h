@@ -37,9 +37,11 @@ class CAlsaDriver : public CMidiDriver {
   // Subscribes our port to the source, and keeps it subscribed while the source stays where it is.
   OSStatus SetListening(UInt64 address, bool on) override;
 
-  // Which ports of a client are endpoints, and how they are described; exposed for tests.
+  // Which ports of a client are endpoints, and how they are described; exposed for tests. `cardName` is the
+  // long name of the card of a kernel client that has one.
   static void AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const char* clientName, int client,
-                               const char* portName, int port, unsigned int capabilities);
+                               const char* portName, int port, unsigned int capabilities,
+                               const std::string& cardName = std::string());
 
  private:
   // noErr with the sequencer closed when there is none.

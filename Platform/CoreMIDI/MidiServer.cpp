@@ -245,25 +245,25 @@ CMidiServer::SEndpoint& CMidiServer::EndpointFor(const Identity& identity) {
   if (known != mEndpointByIdentity.end()) {
     return mEndpoints.at(known->second);
   }
-  const auto& [direction, deviceName, portName, rank] = identity;
+  const auto& [direction, deviceName, cardName, portName, rank] = identity;
   const MIDIEndpointRef ref = NewRef();
   SEndpoint& endpoint = mEndpoints[ref];
   endpoint.ref = ref;
   endpoint.direction = direction;
-  endpoint.uniqueID = FreeUniqueID(DeriveUniqueID(direction, deviceName, portName, rank));
-  endpoint.device = DeviceFor(deviceName);
+  endpoint.uniqueID = FreeUniqueID(DeriveUniqueID(direction, deviceName, portName, rank, cardName));
+  endpoint.device = DeviceFor({deviceName, cardName});
   mEndpointByIdentity.emplace(identity, ref);
   return endpoint;
 }
 
-MIDIDeviceRef CMidiServer::DeviceFor(const std::string& name) {
-  const auto known = mDeviceByName.find(name);
+MIDIDeviceRef CMidiServer::DeviceFor(const DeviceKey& key) {
+  const auto known = mDeviceByName.find(key);
   if (known != mDeviceByName.end()) {
     return known->second;
   }
   const MIDIDeviceRef ref = NewRef();
-  mDevices[ref] = SDevice{name};
-  mDeviceByName.emplace(name, ref);
+  mDevices[ref] = SDevice{key.first};
+  mDeviceByName.emplace(key, ref);
   return ref;
 }
 
@@ -452,7 +452,7 @@ OSStatus CMidiServer::CreateVirtual(MIDIClientRef clientRef, EDirection directio
     // The first rank whose endpoint is not present: an endpoint made again after its disposal comes back.
     SEndpoint* endpoint = nullptr;
     for (unsigned rank = 0; endpoint == nullptr; ++rank) {
-      SEndpoint& candidate = EndpointFor(Identity{direction, client->second.name, name, rank});
+      SEndpoint& candidate = EndpointFor(Identity{direction, client->second.name, std::string(), name, rank});
       if (!candidate.present) {
         endpoint = &candidate;
       }
@@ -533,14 +533,15 @@ std::vector<MIDIEndpointRef> CMidiServer::ReplaceDriverEndpoints(const std::vect
   bool changed = false;
   {
     const std::lock_guard<std::mutex> lock(mLock);
-    std::map<std::tuple<EDirection, std::string, std::string>, unsigned> ranks;
+    std::map<std::tuple<EDirection, std::string, std::string, std::string>, unsigned> ranks;
     std::set<MIDIEndpointRef> seen;
     std::vector<MIDIEndpointRef> sources;
     std::vector<MIDIEndpointRef> destinations;
     std::vector<MIDIEndpointRef> added;
     for (const SEndpointInfo& info : present) {
-      unsigned& rank = ranks[{info.direction, info.deviceName, info.portName}];
-      SEndpoint& endpoint = EndpointFor(Identity{info.direction, info.deviceName, info.portName, rank++});
+      unsigned& rank = ranks[{info.direction, info.deviceName, info.cardName, info.portName}];
+      SEndpoint& endpoint =
+          EndpointFor(Identity{info.direction, info.deviceName, info.cardName, info.portName, rank++});
       const bool cameBack = !endpoint.present;
       const bool moved = endpoint.present && endpoint.address != info.address;
       if (cameBack) {

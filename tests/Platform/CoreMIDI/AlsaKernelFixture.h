@@ -46,9 +46,9 @@ class CAlsaKernelFixture : public ::testing::Test {
     server.StartWith(std::make_unique<KZMIDI::CAlsaDriver>(server, std::make_unique<CFakeSequencer>(mKernel)));
   }
   // And the program's client and ports.
-  void Start() {
+  void Start(MIDINotifyProc notify = nullptr, void* refCon = nullptr) {
     StartDriver();
-    ASSERT_EQ(MIDIClientCreate("Program", nullptr, nullptr, &mProgram), noErr);
+    ASSERT_EQ(MIDIClientCreate("Program", notify, refCon, &mProgram), noErr);
     ASSERT_EQ(MIDIInputPortCreate(mProgram, "in", &CReceiver::ReadProc, &mReceiver, &mIn), noErr);
     ASSERT_EQ(MIDIOutputPortCreate(mProgram, "out", &mOut), noErr);
   }
