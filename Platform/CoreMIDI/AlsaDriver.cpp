@@ -28,6 +28,9 @@ bool IsAnnouncement(snd_seq_event_type_t type) {
   }
 }
 
+// The most the kernel allows; a cell holds an event, or 28 bytes of System Exclusive.
+constexpr std::size_t kInputPoolCells = 2000;
+
 constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
@@ -74,8 +77,12 @@ OSStatus CAlsaDriver::OpenLocked() {
       "MIDI",
       SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+  // The kernel's default pool holds about 4.6 KB of System Exclusive; the largest, ten times that, lets the
+  // read thread fall behind for a while without losing input. The buffer takes what the pool holds.
   // Without the announcements no port that comes or goes would ever be noticed.
   const bool ready = mClient >= 0 && mPort >= 0 && ::pipe2(mWake, O_CLOEXEC | O_NONBLOCK) == 0 &&
+                     mSeq->SetClientPoolInput(kInputPoolCells) >= 0 &&
+                     mSeq->SetInputBufferSize(kInputPoolCells * sizeof(snd_seq_event_t)) >= 0 &&
                      mSeq->ConnectFrom(mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) >= 0;
   if (!ready) {
     Close();
@@ -102,7 +109,7 @@ void CAlsaDriver::Close() {
     destination.wanted = false;
   }
   mListening.clear();
-  mSourceByAddress.clear();
+  mSources.clear();
 }
 
 OSStatus CAlsaDriver::Start() {
@@ -169,12 +176,20 @@ void CAlsaDriver::Rescan(bool notify) {
     const std::lock_guard<std::mutex> lock(mSeqMutex);
     RenewSubscriptionsLocked(endpoints, refs);
   }
-  mSourceByAddress.clear();
+  // A source that stays where it is keeps the state of its stream.
+  std::map<UInt64, SSource> sources;
   for (std::size_t i = 0; i < endpoints.size(); ++i) {
-    if (endpoints[i].direction == EDirection::Source) {
-      mSourceByAddress[endpoints[i].address] = refs[i];
+    if (endpoints[i].direction != EDirection::Source) {
+      continue;
     }
+    const auto known = mSources.find(endpoints[i].address);
+    SSource& source = sources[endpoints[i].address];
+    if (known != mSources.end() && known->second.ref == refs[i]) {
+      source = known->second;
+    }
+    source.ref = refs[i];
   }
+  mSources.swap(sources);
 }
 
 void CAlsaDriver::Run() {
@@ -202,7 +217,11 @@ void CAlsaDriver::Run() {
         result = mSeq->EventInput(&event);
       }
       if (result == -ENOSPC) {
-        continue;  // the kernel dropped events on overrun; what follows is still good
+        // The kernel emptied the queue on overrun: pieces of messages and announcements are lost, what
+        // follows is good.
+        InputLost();
+        rescan = true;
+        continue;
       }
       if (result < 0 || event == nullptr) {
         break;
@@ -224,23 +243,6 @@ void CAlsaDriver::Run() {
       Rescan(true);
     }
   }
-}
-
-void CAlsaDriver::DeliverEvent(const snd_seq_event_t& event) {
-  const auto source = mSourceByAddress.find(AlsaAddress(event.source.client, event.source.port));
-  if (source == mSourceByAddress.end()) {
-    return;
-  }
-  auto* list = reinterpret_cast<MIDIPacketList*>(mList.data());
-  const MIDITimeStamp now = MIDIGetCurrentHostTime();
-  // Each piece must fit as one packet of the list.
-  const std::size_t capacity = kListBytes - kMIDIPacketListHeaderSize - kMIDIPacketHeaderSize;
-  mDecoder.Decode(event, mDecodeBuffer.data(), capacity, [&](const UInt8* bytes, std::size_t length) {
-    MIDIPacket* packet = MIDIPacketListInit(list);
-    if (MIDIPacketListAdd(list, kListBytes, packet, now, length, bytes) != nullptr) {
-      mServer.DeliverFromSource(mContext, source->second, list);
-    }
-  });
 }
 
 }  // namespace KZMIDI

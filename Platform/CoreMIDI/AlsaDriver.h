@@ -50,7 +50,24 @@ class CAlsaDriver : public CMidiDriver {
   std::vector<SEndpointInfo> ScanLocked();
   void Rescan(bool notify);
   void Run();
+
+  // What the read thread knows of a source's stream.
+  struct SSource {
+    MIDIEndpointRef ref = 0;
+    bool insideSysEx = false;  // a message begun and not ended
+    bool resync = false;       // after lost input: pieces of a message whose beginning was lost are dropped
+    // Real-time bytes that came between the pieces of a message, delivered after it.
+    std::array<UInt8, 16> held{};
+    std::size_t heldCount = 0;
+  };
   void DeliverEvent(const snd_seq_event_t& event);
+  void DeliverBytes(SSource& source, const UInt8* bytes, std::size_t length);
+  void DeliverHeld(SSource& source);
+  // Ends the message a source is inside as a broken one, which no receiver takes for whole; the real-time
+  // bytes held back follow.
+  void EndBrokenMessage(SSource& source);
+  // The kernel emptied our queue: every message under way lost pieces.
+  void InputLost();
   // Sends one event; waits a bounded time for room when the kernel's pool is full and `mayWait`.
   int OutputLocked(std::unique_lock<std::mutex>& lock, snd_seq_event_t& event, bool mayWait);
 
@@ -81,7 +98,7 @@ class CAlsaDriver : public CMidiDriver {
   CDeliveryContext mContext;
 
   // Read thread only, after start.
-  std::map<UInt64, MIDIEndpointRef> mSourceByAddress;
+  std::map<UInt64, SSource> mSources;  // by address
   CAlsaEventCoder mDecoder;
   static constexpr std::size_t kListBytes = 4096;
   alignas(8) std::array<UInt8, kListBytes> mList{};

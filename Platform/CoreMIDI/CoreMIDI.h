@@ -7,6 +7,11 @@
 // MIDISourceCreate and MIDIDestinationCreate (for tests and the emulated unit). Without a sequencer the ALSA
 // driver simply has no endpoints.
 //
+// System Exclusive from an ALSA port comes in pieces as the kernel hands it over; a real-time byte that the
+// cable brought in the middle of a message follows the message. When input is lost on the way (the kernel's
+// queue overran), a message cut by the loss is ended by F0H F7H, an empty message that no receiver takes for
+// a whole one, and what is left of it is not delivered.
+//
 // Threads: read procedures run on a thread of the driver, never on the caller's. Notifications are queued by
 // the drivers and delivered by MIDIDispatchNotifications, which the main thread's event loop calls. Every
 // other call may be made from any thread.

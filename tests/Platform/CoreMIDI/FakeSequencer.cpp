@@ -166,6 +166,11 @@ std::size_t CFakeKernel::InputPool() const {
   return mPoolCells;
 }
 
+bool CFakeKernel::InputPending() const {
+  const std::lock_guard<std::mutex> lock(mMutex);
+  return !mQueue.empty() || mOverflow;
+}
+
 // ---- Inside ----
 
 CFakeKernel::SPort* CFakeKernel::FindPort(SAddress address) {

@@ -74,6 +74,8 @@ class CFakeKernel {
   // first 64 KB of a port.
   Bytes ReceivedBy(int client, int port) const;
   std::size_t InputPool() const;
+  // Events wait for our client, or an overrun waits to be reported.
+  bool InputPending() const;
 
  private:
   friend class CFakeSequencer;
