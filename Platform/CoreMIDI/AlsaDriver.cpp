@@ -152,7 +152,8 @@ std::vector<SEndpointInfo> CAlsaDriver::ScanLocked() {
     // A USB device's client is named after its card, and its ports repeat that name: only the card's long
     // name, which holds the place on the bus, tells two identical units apart.
     std::string cardName;
-    if (client.type == SND_SEQ_KERNEL_CLIENT && client.card >= 0 && mSeq->CardLongName(client.card, cardName) < 0) {
+    const bool ofCard = client.type == SND_SEQ_KERNEL_CLIENT && client.card >= 0;
+    if (ofCard && mSeq->CardLongName(client.card, cardName) < 0) {
       cardName.clear();
     }
     SAlsaPortInfo port;
