@@ -45,6 +45,15 @@ class CCountingReader {
   std::size_t mCalls = 0;
 };
 
+// A list of a 256-byte System Exclusive message and a note-on.
+constexpr std::size_t kListBytes = 256 + 3;
+bool AddSysExAndNoteOn(MidiTest::CPacketListBuffer& list) {
+  std::vector<UInt8> sysEx(256, 0x11);
+  sysEx.front() = 0xF0;
+  sysEx.back() = 0xF7;
+  return list.Add(sysEx) && list.Add({0x90, 0x3C, 0x64});
+}
+
 class NoAllocation : public MidiTest::CDriverFixture<MidiTest::kVirtual> {};
 
 TEST_F(NoAllocation, TheCounterSeesAllocations) {
@@ -70,11 +79,7 @@ TEST_F(NoAllocation, DeliveringAllocatesNothing) {
 
   constexpr std::size_t kLists = 200;
   MidiTest::CPacketListBuffer list(1024);
-  std::vector<UInt8> sysEx(256, 0x11);
-  sysEx.front() = 0xF0;
-  sysEx.back() = 0xF7;
-  ASSERT_TRUE(list.Add(sysEx));
-  ASSERT_TRUE(list.Add({0x90, 0x3C, 0x64}));
+  ASSERT_TRUE(AddSysExAndNoteOn(list));
   for (std::size_t i = 0; i < kLists; ++i) {
     ASSERT_EQ(MIDIReceived(source, list.List()), noErr);
     ASSERT_EQ(MIDISend(out, dest, list.List()), noErr);
@@ -92,11 +97,7 @@ TEST_F(NoAllocationAlsa, SendingAllocatesNothing) {
   Start();
   const MIDIEndpointRef dest = UnitDestination();
   MidiTest::CPacketListBuffer list(1024);
-  std::vector<UInt8> sysEx(256, 0x11);
-  sysEx.front() = 0xF0;
-  sysEx.back() = 0xF7;
-  ASSERT_TRUE(list.Add(sysEx));
-  ASSERT_TRUE(list.Add({0x90, 0x3C, 0x64}));
+  ASSERT_TRUE(AddSysExAndNoteOn(list));
   // The first send subscribes and makes the destination's coder.
   ASSERT_EQ(MIDISend(mOut, dest, list.List()), noErr);
 
@@ -108,7 +109,7 @@ TEST_F(NoAllocationAlsa, SendingAllocatesNothing) {
   }
   EXPECT_EQ(MidiTest::AllocationsOnThisThread() - before, 0u);
   EXPECT_EQ(failures, 0u);
-  EXPECT_EQ(mKernel.ReceivedBy(MidiTest::kFirstUnit.client, 0).size(), (kLists + 1) * (sysEx.size() + 3));
+  EXPECT_EQ(mKernel.ReceivedBy(MidiTest::kFirstUnit.client, 0).size(), (kLists + 1) * kListBytes);
 }
 
 }  // namespace
