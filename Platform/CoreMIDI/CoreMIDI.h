@@ -154,7 +154,9 @@ OSStatus MIDIObjectFindByUniqueID(MIDIUniqueID id, MIDIObjectRef* outObject, MID
 using MIDINotifyProc = void (*)(const MIDINotification* message, void* refCon);
 using MIDIReadProc = void (*)(const MIDIPacketList* pktlist, void* readProcRefCon, void* srcConnRefCon);
 
-// A client receives the notifications queued after its creation.
+// A client receives the notifications queued after its creation. kMIDIServerStartErr when the driver could
+// not start as it should (the ALSA sequencer is there but refused it what it needs); without a sequencer at
+// all clients are made, and there are no endpoints.
 OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notifyProc, void* notifyRefCon,
                           MIDIClientRef* outClient);
 // Disposes the client's ports and endpoints too.
@@ -168,7 +170,9 @@ OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRe
 OSStatus MIDIPortDispose(MIDIPortRef port);
 
 // Data from the source reaches the port's read procedure with `connRefCon` as its source reference.
-// Connecting again only replaces the reference. A connection outlives the source's absence.
+// Connecting again only replaces the reference. A connection outlives the source's absence. Fails, and
+// leaves no connection, when the driver cannot listen to the source (kMIDIDeviceInUse: another program
+// holds the device).
 OSStatus MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointRef source, void* connRefCon);
 // Never waits for a read procedure, so it may be called under the read procedure's own lock; one list
 // already on its way may still arrive afterwards.
@@ -184,7 +188,9 @@ MIDIEndpointRef MIDIGetDestination(unsigned long destIndex0);
 
 // Sends the list to the destination through an output port. Lists for virtual destinations wait in the
 // driver's buffers; when these are full the sender waits, unless it is a thread of the driver (a read
-// procedure forwarding its input), whose list is then dropped with kMIDIMessageSendErr.
+// procedure forwarding its input), whose list is then dropped with kMIDIMessageSendErr. To an ALSA port the
+// first send opens the device behind it (kMIDIDeviceInUse when another program holds it); a full kernel
+// pool is waited for a second at the most, then the rest of the list is dropped with kMIDIMessageSendErr.
 OSStatus MIDISend(MIDIPortRef port, MIDIEndpointRef dest, const MIDIPacketList* pktlist);
 
 // ---- Virtual endpoints (virtual driver only; kMIDINotPermitted otherwise) ---------------------------------
