@@ -18,7 +18,7 @@ if [ "${KZ_SKIP_SANITIZE:-0}" != 1 ]; then
     ctest --test-dir build-sanitize -j "$jobs" --output-on-failure
 
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_BUILD_BENCH=OFF
-  cmake --build build-tsan -j "$jobs" --target test_Zub_Mac test_Platform_CoreMIDI
+  cmake --build build-tsan -j "$jobs" --target test_Zub_Mac test_Platform_CoreMIDI test_e2e
   TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan -j "$jobs" --output-on-failure -R 'QueueStress|VirtualDelivery|NoAllocation|Notifications'
+    ctest --test-dir build-tsan -j "$jobs" --output-on-failure -R 'QueueStress|VirtualDelivery|NoAllocation|Notifications|AlsaKernel|EndToEndFullSpeed'
 fi

@@ -14,21 +14,6 @@ namespace KZMIDI {
 
 namespace {
 
-// A machine without a sequencer is an ordinary case, not one to report on the terminal. The handler is the
-// library's only one; nothing else in the program uses ALSA while the sequencer opens.
-void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-class StQuietAlsa {
- public:
-  StQuietAlsa() : mFormer(snd_lib_error) { snd_lib_error_set_handler(&QuietAlsaError); }
-  ~StQuietAlsa() { snd_lib_error_set_handler(mFormer); }
-  StQuietAlsa(const StQuietAlsa&) = delete;
-  StQuietAlsa& operator=(const StQuietAlsa&) = delete;
-
- private:
-  snd_lib_error_handler_t mFormer;
-};
-
 bool IsAnnouncement(snd_seq_event_type_t type) {
   switch (type) {
     case SND_SEQ_EVENT_CLIENT_START:
@@ -43,22 +28,30 @@ bool IsAnnouncement(snd_seq_event_type_t type) {
   }
 }
 
+// The most the kernel allows; a cell holds an event, or 28 bytes of System Exclusive.
+constexpr std::size_t kInputPoolCells = 2000;
+
 constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
 }  // namespace
 
-CAlsaDriver::CAlsaDriver(CMidiServer& server) : mServer(server) {}
+CAlsaDriver::CAlsaDriver(CMidiServer& server) : CAlsaDriver(server, std::make_unique<CAlsaLibSequencer>()) {}
+
+CAlsaDriver::CAlsaDriver(CMidiServer& server, std::unique_ptr<IAlsaSequencer> sequencer)
+    : mServer(server), mSeq(std::move(sequencer)) {}
 
 CAlsaDriver::~CAlsaDriver() { Stop(); }
 
 void CAlsaDriver::AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const char* clientName, int client,
-                                   const char* portName, int port, unsigned int capabilities) {
+                                   const char* portName, int port, unsigned int capabilities,
+                                   const std::string& cardName) {
   if ((capabilities & SND_SEQ_PORT_CAP_NO_EXPORT) != 0) {
     return;
   }
   SEndpointInfo info;
   info.deviceName = clientName != nullptr ? clientName : "";
+  info.cardName = cardName;
   info.portName = portName != nullptr ? portName : "";
   info.name = AlsaEndpointName(info.deviceName, info.portName);
   info.address = AlsaAddress(client, port);
@@ -72,31 +65,36 @@ void CAlsaDriver::AddPortEndpoints(std::vector<SEndpointInfo>& endpoints, const 
   }
 }
 
-bool CAlsaDriver::Open() {
-  const StQuietAlsa quiet;
-  if (snd_seq_open(&mSeq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
-    mSeq = nullptr;
-    return false;
+OSStatus CAlsaDriver::OpenLocked() {
+  if (mSeq->Open(program_invocation_short_name) < 0) {
+    mSeq->Close();
+    return noErr;
   }
-  snd_seq_set_client_name(mSeq, program_invocation_short_name);
-  mClient = snd_seq_client_id(mSeq);
+  mOpen = true;
+  mClient = mSeq->ClientId();
   // Only this process routes to its port; other programs do not list it.
-  mPort = snd_seq_create_simple_port(
-      mSeq, "MIDI",
+  mPort = mSeq->CreateSimplePort(
+      "MIDI",
       SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-  if (mClient < 0 || mPort < 0 || ::pipe2(mWake, O_CLOEXEC | O_NONBLOCK) != 0) {
+  // The kernel's default pool holds about 4.6 KB of System Exclusive; the largest, ten times that, lets the
+  // read thread fall behind for a while without losing input. The buffer takes what the pool holds.
+  // Without the announcements no port that comes or goes would ever be noticed.
+  const bool ready = mClient >= 0 && mPort >= 0 && ::pipe2(mWake, O_CLOEXEC | O_NONBLOCK) == 0 &&
+                     mSeq->SetClientPoolInput(kInputPoolCells) >= 0 &&
+                     mSeq->SetInputBufferSize(kInputPoolCells * sizeof(snd_seq_event_t)) >= 0 &&
+                     mSeq->ConnectFrom(mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) >= 0;
+  if (!ready) {
     Close();
-    return false;
+    return kMIDIServerStartErr;
   }
-  snd_seq_connect_from(mSeq, mPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
-  return true;
+  return noErr;
 }
 
 void CAlsaDriver::Close() {
-  if (mSeq != nullptr) {
-    snd_seq_close(mSeq);
-    mSeq = nullptr;
+  if (mOpen) {
+    mSeq->Close();
+    mOpen = false;
   }
   for (int& fd : mWake) {
     if (fd >= 0) {
@@ -106,18 +104,30 @@ void CAlsaDriver::Close() {
   }
   mClient = -1;
   mPort = -1;
-  mEncoders.clear();
-  mSourceByAddress.clear();
+  for (auto& [ref, destination] : mDestinations) {
+    destination.subscribed = false;
+    destination.wanted = false;
+  }
+  mListening.clear();
+  mSources.clear();
 }
 
-void CAlsaDriver::Start() {
-  if (mSeq != nullptr || !Open()) {
-    return;
+OSStatus CAlsaDriver::Start() {
+  {
+    const std::lock_guard<std::mutex> lock(mSeqMutex);
+    if (mOpen) {
+      return noErr;
+    }
+    const OSStatus status = OpenLocked();
+    if (status != noErr || !mOpen) {
+      return status;
+    }
   }
   Rescan(false);
   mThread = std::thread([this] { Run(); });
   mContext.SetThread(mThread.get_id());
   mServer.AddDeliveryContext(&mContext);
+  return noErr;
 }
 
 void CAlsaDriver::Stop() {
@@ -134,28 +144,24 @@ void CAlsaDriver::Stop() {
 
 std::vector<SEndpointInfo> CAlsaDriver::ScanLocked() {
   std::vector<SEndpointInfo> endpoints;
-  snd_seq_client_info_t* clientInfo = nullptr;
-  snd_seq_port_info_t* portInfo = nullptr;
-  if (snd_seq_client_info_malloc(&clientInfo) < 0 || snd_seq_port_info_malloc(&portInfo) < 0) {
-    snd_seq_client_info_free(clientInfo);
-    return endpoints;
-  }
-  snd_seq_client_info_set_client(clientInfo, -1);
-  while (snd_seq_query_next_client(mSeq, clientInfo) >= 0) {
-    const int client = snd_seq_client_info_get_client(clientInfo);
-    if (client == SND_SEQ_CLIENT_SYSTEM || client == mClient) {
+  SAlsaClientInfo client;
+  while (mSeq->QueryNextClient(client)) {
+    if (client.client == SND_SEQ_CLIENT_SYSTEM || client.client == mClient) {
       continue;
     }
-    snd_seq_port_info_set_client(portInfo, client);
-    snd_seq_port_info_set_port(portInfo, -1);
-    while (snd_seq_query_next_port(mSeq, portInfo) >= 0) {
-      AddPortEndpoints(endpoints, snd_seq_client_info_get_name(clientInfo), client,
-                       snd_seq_port_info_get_name(portInfo), snd_seq_port_info_get_port(portInfo),
-                       snd_seq_port_info_get_capability(portInfo));
+    // A USB device's client is named after its card, and its ports repeat that name: only the card's long
+    // name, which holds the place on the bus, tells two identical units apart.
+    std::string cardName;
+    const bool ofCard = client.type == SND_SEQ_KERNEL_CLIENT && client.card >= 0;
+    if (ofCard && mSeq->CardLongName(client.card, cardName) < 0) {
+      cardName.clear();
+    }
+    SAlsaPortInfo port;
+    while (mSeq->QueryNextPort(client.client, port)) {
+      AddPortEndpoints(endpoints, client.name.c_str(), client.client, port.name.c_str(), port.port,
+                       port.capability, cardName);
     }
   }
-  snd_seq_port_info_free(portInfo);
-  snd_seq_client_info_free(clientInfo);
   return endpoints;
 }
 
@@ -164,28 +170,36 @@ void CAlsaDriver::Rescan(bool notify) {
   {
     const std::lock_guard<std::mutex> lock(mSeqMutex);
     endpoints = ScanLocked();
-    std::erase_if(mEncoders, [&endpoints](const auto& entry) {
-      return std::none_of(endpoints.begin(), endpoints.end(), [&entry](const SEndpointInfo& info) {
-        return info.direction == EDirection::Destination && info.address == entry.first;
-      });
-    });
   }
+  // Not under mSeqMutex: the server calls back into the driver with its own lock held.
   const std::vector<MIDIEndpointRef> refs = mServer.ReplaceDriverEndpoints(endpoints, notify);
-  mSourceByAddress.clear();
-  for (std::size_t i = 0; i < endpoints.size(); ++i) {
-    if (endpoints[i].direction == EDirection::Source) {
-      mSourceByAddress[endpoints[i].address] = refs[i];
-    }
+  {
+    const std::lock_guard<std::mutex> lock(mSeqMutex);
+    RenewSubscriptionsLocked(endpoints, refs);
   }
+  // A source that stays where it is keeps the state of its stream.
+  std::map<UInt64, SSource> sources;
+  for (std::size_t i = 0; i < endpoints.size(); ++i) {
+    if (endpoints[i].direction != EDirection::Source) {
+      continue;
+    }
+    const auto known = mSources.find(endpoints[i].address);
+    SSource& source = sources[endpoints[i].address];
+    if (known != mSources.end() && known->second.ref == refs[i]) {
+      source = known->second;
+    }
+    source.ref = refs[i];
+  }
+  mSources.swap(sources);
 }
 
 void CAlsaDriver::Run() {
   std::vector<pollfd> fds;
   {
     const std::lock_guard<std::mutex> lock(mSeqMutex);
-    const int count = snd_seq_poll_descriptors_count(mSeq, POLLIN);
+    const int count = mSeq->PollDescriptorsCount(POLLIN);
     fds.resize(std::size_t(count > 0 ? count : 0) + 1);
-    snd_seq_poll_descriptors(mSeq, fds.data() + 1, unsigned(fds.size() - 1), POLLIN);
+    mSeq->PollDescriptors(fds.data() + 1, unsigned(fds.size() - 1), POLLIN);
   }
   fds[0] = pollfd{mWake[0], POLLIN, 0};
   for (;;) {
@@ -201,18 +215,27 @@ void CAlsaDriver::Run() {
       int result = 0;
       {
         const std::lock_guard<std::mutex> lock(mSeqMutex);
-        result = snd_seq_event_input(mSeq, &event);
+        result = mSeq->EventInput(&event);
       }
       if (result == -ENOSPC) {
-        continue;  // the kernel dropped events on overrun; what follows is still good
+        // The kernel emptied the queue on overrun: pieces of messages and announcements are lost, what
+        // follows is good.
+        InputLost();
+        rescan = true;
+        continue;
       }
       if (result < 0 || event == nullptr) {
         break;
       }
       // Only this thread reads input, so the event stays valid until the next snd_seq_event_input.
       if (event->source.client == SND_SEQ_CLIENT_SYSTEM && event->source.port == SND_SEQ_PORT_SYSTEM_ANNOUNCE) {
-        rescan =
-            rescan || (IsAnnouncement(snd_seq_event_type_t(event->type)) && event->data.addr.client != mClient);
+        const auto type = snd_seq_event_type_t(event->type);
+        if (type == SND_SEQ_EVENT_PORT_EXIT || type == SND_SEQ_EVENT_CLIENT_EXIT) {
+          const std::lock_guard<std::mutex> lock(mSeqMutex);
+          ForgetSubscriptionsLocked(event->data.addr.client,
+                                    type == SND_SEQ_EVENT_PORT_EXIT ? event->data.addr.port : -1);
+        }
+        rescan = rescan || (IsAnnouncement(type) && event->data.addr.client != mClient);
         continue;
       }
       DeliverEvent(*event);
@@ -220,78 +243,6 @@ void CAlsaDriver::Run() {
     if (rescan) {
       Rescan(true);
     }
-  }
-}
-
-void CAlsaDriver::DeliverEvent(const snd_seq_event_t& event) {
-  const auto source = mSourceByAddress.find(AlsaAddress(event.source.client, event.source.port));
-  if (source == mSourceByAddress.end()) {
-    return;
-  }
-  auto* list = reinterpret_cast<MIDIPacketList*>(mList.data());
-  const MIDITimeStamp now = MIDIGetCurrentHostTime();
-  // Each piece must fit as one packet of the list.
-  const std::size_t capacity = kListBytes - kMIDIPacketListHeaderSize - kMIDIPacketHeaderSize;
-  mDecoder.Decode(event, mDecodeBuffer.data(), capacity, [&](const UInt8* bytes, std::size_t length) {
-    MIDIPacket* packet = MIDIPacketListInit(list);
-    if (MIDIPacketListAdd(list, kListBytes, packet, now, length, bytes) != nullptr) {
-      mServer.DeliverFromSource(mContext, source->second, list);
-    }
-  });
-}
-
-bool CAlsaDriver::OutputLocked(snd_seq_event_t& event) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    const int result = snd_seq_event_output_direct(mSeq, &event);
-    if (result >= 0) {
-      return true;
-    }
-    if (result != -EAGAIN) {
-      return false;
-    }
-    // The kernel's pool is full: wait for room.
-    pollfd fds[4];
-    const int count = snd_seq_poll_descriptors(mSeq, fds, 4, POLLOUT);
-    ::poll(fds, nfds_t(count > 0 ? count : 0), 20);
-  }
-  return false;
-}
-
-OSStatus CAlsaDriver::Send(MIDIEndpointRef /*dest*/, UInt64 address, const MIDIPacketList* list) {
-  const std::lock_guard<std::mutex> lock(mSeqMutex);
-  if (mSeq == nullptr) {
-    return kMIDINoCurrentSetup;
-  }
-  std::unique_ptr<CAlsaEventCoder>& coder = mEncoders[address];
-  if (!coder) {
-    coder = std::make_unique<CAlsaEventCoder>();
-  }
-  bool sent = true;
-  const int client = int((address >> 8) & 0xFF);
-  const int port = int(address & 0xFF);
-  const MIDIPacket* packet = &list->packet[0];
-  for (UInt32 i = 0; i < list->numPackets; ++i, packet = MIDIPacketNext(packet)) {
-    coder->Encode(packet->data, packet->length, [&](snd_seq_event_t& event) {
-      snd_seq_ev_set_source(&event, mPort);
-      snd_seq_ev_set_dest(&event, client, port);
-      snd_seq_ev_set_direct(&event);
-      sent = OutputLocked(event) && sent;
-    });
-  }
-  return sent ? OSStatus(noErr) : kMIDIMessageSendErr;
-}
-
-void CAlsaDriver::SetListening(UInt64 address, bool on) {
-  const std::lock_guard<std::mutex> lock(mSeqMutex);
-  if (mSeq == nullptr) {
-    return;
-  }
-  const int client = int((address >> 8) & 0xFF);
-  const int port = int(address & 0xFF);
-  if (on) {
-    snd_seq_connect_from(mSeq, mPort, client, port);
-  } else {
-    snd_seq_disconnect_from(mSeq, mPort, client, port);
   }
 }
 

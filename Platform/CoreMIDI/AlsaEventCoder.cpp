@@ -31,29 +31,6 @@ CAlsaEventCoder::~CAlsaEventCoder() {
   }
 }
 
-std::size_t CAlsaEventCoder::Encode(const UInt8* bytes, std::size_t length,
-                                    const std::function<void(snd_seq_event_t&)>& emit) {
-  if (mEncoder == nullptr) {
-    return 0;
-  }
-  std::size_t events = 0;
-  while (length > 0) {
-    snd_seq_event_t event;
-    snd_seq_ev_clear(&event);
-    const long used = snd_midi_event_encode(mEncoder, bytes, static_cast<long>(length), &event);
-    if (used <= 0) {
-      break;
-    }
-    bytes += used;
-    length -= static_cast<std::size_t>(used);
-    if (event.type != SND_SEQ_EVENT_NONE) {
-      emit(event);
-      ++events;
-    }
-  }
-  return events;
-}
-
 void CAlsaEventCoder::ResetEncoder() {
   if (mEncoder != nullptr) {
     snd_midi_event_reset_encode(mEncoder);

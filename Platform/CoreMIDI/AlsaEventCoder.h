@@ -4,7 +4,6 @@
 #include <alsa/asoundlib.h>
 
 #include <cstddef>
-#include <functional>
 
 #include "Platform/Toolbox/MacTypes.h"
 
@@ -22,10 +21,11 @@ class CAlsaEventCoder {
 
   bool IsValid() const { return mEncoder != nullptr && mDecoder != nullptr; }
 
-  // Turns a byte stream into events, one call of `emit` per complete event (the event and the bytes it points
-  // to live only during the call). A message cut off at the end is completed by the next call's bytes.
-  // Returns the number of events.
-  std::size_t Encode(const UInt8* bytes, std::size_t length, const std::function<void(snd_seq_event_t&)>& emit);
+  // Turns a byte stream into events, one call of `emit(snd_seq_event_t&)` per complete event (the event and
+  // the bytes it points to live only during the call). A message cut off at the end is completed by the next
+  // call's bytes. Returns the number of events. Allocates nothing.
+  template <typename Emit>
+  std::size_t Encode(const UInt8* bytes, std::size_t length, Emit&& emit);
   // Forgets a message begun by earlier bytes.
   void ResetEncoder();
 
@@ -40,6 +40,29 @@ class CAlsaEventCoder {
   snd_midi_event_t* mEncoder = nullptr;
   snd_midi_event_t* mDecoder = nullptr;
 };
+
+template <typename Emit>
+std::size_t CAlsaEventCoder::Encode(const UInt8* bytes, std::size_t length, Emit&& emit) {
+  if (mEncoder == nullptr) {
+    return 0;
+  }
+  std::size_t events = 0;
+  while (length > 0) {
+    snd_seq_event_t event;
+    snd_seq_ev_clear(&event);
+    const long used = snd_midi_event_encode(mEncoder, bytes, static_cast<long>(length), &event);
+    if (used <= 0) {
+      break;
+    }
+    bytes += used;
+    length -= static_cast<std::size_t>(used);
+    if (event.type != SND_SEQ_EVENT_NONE) {
+      emit(event);
+      ++events;
+    }
+  }
+  return events;
+}
 
 template <typename Sink>
 std::size_t CAlsaEventCoder::Decode(const snd_seq_event_t& event, UInt8* buffer, std::size_t capacity,

@@ -8,6 +8,11 @@
 // in-process driver, the choice with which the program attaches an emulated unit to it. Without a sequencer
 // the ALSA driver simply has no endpoints.
 //
+// System Exclusive from an ALSA port comes in pieces as the kernel hands it over; a real-time byte that the
+// cable brought in the middle of a message follows the message. When input is lost on the way (the kernel's
+// queue overran), a message cut by the loss is ended by F0H F7H, an empty message that no receiver takes for
+// a whole one, and what is left of it is not delivered.
+//
 // Threads: read procedures run on a thread of the driver, never on the caller's. Notifications are queued by
 // the drivers and delivered by MIDIDispatchNotifications, which the main thread's event loop calls. Every
 // other call may be made from any thread.
@@ -52,6 +57,8 @@ enum : OSStatus {
   kMIDIIDNotUnique = -10843,
   kMIDINotPermitted = -10844,
   kMIDIUnknownError = -10845,
+  // Another program holds the device behind the endpoint.
+  kMIDIDeviceInUse = -10846,
 };
 
 // ---- Packets ----------------------------------------------------------------------------------------------
@@ -148,7 +155,9 @@ OSStatus MIDIObjectFindByUniqueID(MIDIUniqueID id, MIDIObjectRef* outObject, MID
 using MIDINotifyProc = void (*)(const MIDINotification* message, void* refCon);
 using MIDIReadProc = void (*)(const MIDIPacketList* pktlist, void* readProcRefCon, void* srcConnRefCon);
 
-// A client receives the notifications queued after its creation.
+// A client receives the notifications queued after its creation. kMIDIServerStartErr when the driver could
+// not start as it should (the ALSA sequencer is there but refused it what it needs); without a sequencer at
+// all clients are made, and there are no endpoints.
 OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notifyProc, void* notifyRefCon,
                           MIDIClientRef* outClient);
 // Disposes the client's ports and endpoints too.
@@ -162,7 +171,9 @@ OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRe
 OSStatus MIDIPortDispose(MIDIPortRef port);
 
 // Data from the source reaches the port's read procedure with `connRefCon` as its source reference.
-// Connecting again only replaces the reference. A connection outlives the source's absence.
+// Connecting again only replaces the reference. A connection outlives the source's absence. Fails, and
+// leaves no connection, when the driver cannot listen to the source (kMIDIDeviceInUse: another program
+// holds the device).
 OSStatus MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointRef source, void* connRefCon);
 // Never waits for a read procedure, so it may be called under the read procedure's own lock; one list
 // already on its way may still arrive afterwards.
@@ -178,7 +189,9 @@ MIDIEndpointRef MIDIGetDestination(unsigned long destIndex0);
 
 // Sends the list to the destination through an output port. Lists for virtual destinations wait in the
 // driver's buffers; when these are full the sender waits, unless it is a thread of the driver (a read
-// procedure forwarding its input), whose list is then dropped with kMIDIMessageSendErr.
+// procedure forwarding its input), whose list is then dropped with kMIDIMessageSendErr. To an ALSA port the
+// first send opens the device behind it (kMIDIDeviceInUse when another program holds it); a full kernel
+// pool is waited for a second at the most, then the rest of the list is dropped with kMIDIMessageSendErr.
 OSStatus MIDISend(MIDIPortRef port, MIDIEndpointRef dest, const MIDIPacketList* pktlist);
 
 // ---- Virtual endpoints (virtual driver only; kMIDINotPermitted otherwise) ---------------------------------

@@ -40,7 +40,7 @@ std::string AlsaEndpointName(std::string_view clientName, std::string_view portN
 }
 
 MIDIUniqueID DeriveUniqueID(EDirection direction, std::string_view deviceName, std::string_view portName,
-                            unsigned rank) {
+                            unsigned rank, std::string_view cardName) {
   CHash hash;
   hash.AddByte(direction == EDirection::Source ? 'S' : 'D');
   hash.Add(deviceName);
@@ -49,6 +49,10 @@ MIDIUniqueID DeriveUniqueID(EDirection direction, std::string_view deviceName, s
   if (rank > 0) {
     hash.AddByte(0);
     hash.Add(std::to_string(rank));
+  }
+  if (!cardName.empty()) {
+    hash.AddByte(1);  // another separator than the rank's
+    hash.Add(cardName);
   }
   const auto id = static_cast<MIDIUniqueID>(hash.Value());
   return IsReserved(id) ? NextUniqueID(id) : id;

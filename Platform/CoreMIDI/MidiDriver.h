@@ -29,8 +29,9 @@ class CMidiDriver {
   virtual ~CMidiDriver() = default;
 
   virtual const char* Name() const = 0;
-  // Reports the endpoints present now to the server and starts the driver's threads.
-  virtual void Start() = 0;
+  // Reports the endpoints present now to the server and starts the driver's threads. A driver with nothing
+  // to offer (no sequencer at all) still starts; kMIDIServerStartErr when it could not start as it should.
+  virtual OSStatus Start() = 0;
   // Joins the driver's threads; nothing is delivered afterwards.
   virtual void Stop() = 0;
 
@@ -39,8 +40,9 @@ class CMidiDriver {
   virtual OSStatus Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList* list) = 0;
   // Hands what a virtual source sends to the read thread.
   virtual OSStatus Received(MIDIEndpointRef, const MIDIPacketList*) { return kMIDINotPermitted; }
-  // The first connection to a source came, or the last one went. Called with the server's lock held.
-  virtual void SetListening(UInt64 /*address*/, bool /*on*/) {}
+  // The first connection to a source came, or the last one went. Called with the server's lock held. An
+  // error means that nothing will be received from the source.
+  virtual OSStatus SetListening(UInt64 /*address*/, bool /*on*/) { return noErr; }
 };
 
 }  // namespace KZMIDI

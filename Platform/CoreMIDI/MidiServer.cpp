@@ -56,7 +56,11 @@ void CMidiServer::StartWith(std::unique_ptr<CMidiDriver> driver) {
     const std::lock_guard<std::mutex> lock(mLock);
     mDriver = std::move(driver);
   }
-  started->Start();
+  const OSStatus status = started->Start();
+  {
+    const std::lock_guard<std::mutex> lock(mLock);
+    mStartStatus = status;
+  }
   mStarted.store(true, std::memory_order_release);
 }
 
@@ -82,6 +86,7 @@ OSStatus CMidiServer::Shutdown() {
   mSources.clear();
   mDestinations.clear();
   mPending.clear();
+  mStartStatus = noErr;
   mStarted.store(false, std::memory_order_release);
   return noErr;
 }
@@ -98,6 +103,10 @@ OSStatus CMidiServer::CreateClient(const char* name, MIDINotifyProc proc, void* 
     return paramErr;
   }
   const std::lock_guard<std::mutex> lock(mLock);
+  if (mStartStatus != noErr) {
+    *outClient = 0;
+    return mStartStatus;
+  }
   const MIDIClientRef ref = NewRef();
   SClient& client = mClients[ref];
   client.name = name != nullptr ? name : "";
@@ -167,7 +176,7 @@ void CMidiServer::RemoveConnectionsOfPort(MIDIPortRef port) {
     const auto before = connections.size();
     std::erase_if(connections, [port](const SConnection& c) { return c.port == port; });
     if (before != 0 && connections.empty() && endpoint.present && Driver() != nullptr) {
-      Driver()->SetListening(endpoint.address, false);
+      (void)Driver()->SetListening(endpoint.address, false);
     }
   }
 }
@@ -194,7 +203,11 @@ OSStatus CMidiServer::ConnectSource(MIDIPortRef portRef, MIDIEndpointRef source,
   }
   connections.push_back(SConnection{portRef, port->second.proc, port->second.refCon, connRefCon});
   if (connections.size() == 1 && endpoint->present && Driver() != nullptr) {
-    Driver()->SetListening(endpoint->address, true);
+    const OSStatus status = Driver()->SetListening(endpoint->address, true);
+    if (status != noErr) {
+      connections.pop_back();
+      return status;
+    }
   }
   return noErr;
 }
@@ -216,7 +229,7 @@ OSStatus CMidiServer::DisconnectSource(MIDIPortRef portRef, MIDIEndpointRef sour
   }
   connections.erase(existing);
   if (connections.empty() && endpoint->present && Driver() != nullptr) {
-    Driver()->SetListening(endpoint->address, false);
+    (void)Driver()->SetListening(endpoint->address, false);
   }
   return noErr;
 }
@@ -233,25 +246,25 @@ CMidiServer::SEndpoint& CMidiServer::EndpointFor(const Identity& identity) {
   if (known != mEndpointByIdentity.end()) {
     return mEndpoints.at(known->second);
   }
-  const auto& [direction, deviceName, portName, rank] = identity;
+  const auto& [direction, deviceName, cardName, portName, rank] = identity;
   const MIDIEndpointRef ref = NewRef();
   SEndpoint& endpoint = mEndpoints[ref];
   endpoint.ref = ref;
   endpoint.direction = direction;
-  endpoint.uniqueID = FreeUniqueID(DeriveUniqueID(direction, deviceName, portName, rank));
-  endpoint.device = DeviceFor(deviceName);
+  endpoint.uniqueID = FreeUniqueID(DeriveUniqueID(direction, deviceName, portName, rank, cardName));
+  endpoint.device = DeviceFor({deviceName, cardName});
   mEndpointByIdentity.emplace(identity, ref);
   return endpoint;
 }
 
-MIDIDeviceRef CMidiServer::DeviceFor(const std::string& name) {
-  const auto known = mDeviceByName.find(name);
+MIDIDeviceRef CMidiServer::DeviceFor(const DeviceKey& key) {
+  const auto known = mDeviceByName.find(key);
   if (known != mDeviceByName.end()) {
     return known->second;
   }
   const MIDIDeviceRef ref = NewRef();
-  mDevices[ref] = SDevice{name};
-  mDeviceByName.emplace(name, ref);
+  mDevices[ref] = SDevice{key.first};
+  mDeviceByName.emplace(key, ref);
   return ref;
 }
 
@@ -440,7 +453,7 @@ OSStatus CMidiServer::CreateVirtual(MIDIClientRef clientRef, EDirection directio
     // The first rank whose endpoint is not present: an endpoint made again after its disposal comes back.
     SEndpoint* endpoint = nullptr;
     for (unsigned rank = 0; endpoint == nullptr; ++rank) {
-      SEndpoint& candidate = EndpointFor(Identity{direction, client->second.name, name, rank});
+      SEndpoint& candidate = EndpointFor(Identity{direction, client->second.name, std::string(), name, rank});
       if (!candidate.present) {
         endpoint = &candidate;
       }
@@ -521,14 +534,15 @@ std::vector<MIDIEndpointRef> CMidiServer::ReplaceDriverEndpoints(const std::vect
   bool changed = false;
   {
     const std::lock_guard<std::mutex> lock(mLock);
-    std::map<std::tuple<EDirection, std::string, std::string>, unsigned> ranks;
+    std::map<std::tuple<EDirection, std::string, std::string, std::string>, unsigned> ranks;
     std::set<MIDIEndpointRef> seen;
     std::vector<MIDIEndpointRef> sources;
     std::vector<MIDIEndpointRef> destinations;
     std::vector<MIDIEndpointRef> added;
     for (const SEndpointInfo& info : present) {
-      unsigned& rank = ranks[{info.direction, info.deviceName, info.portName}];
-      SEndpoint& endpoint = EndpointFor(Identity{info.direction, info.deviceName, info.portName, rank++});
+      unsigned& rank = ranks[{info.direction, info.deviceName, info.cardName, info.portName}];
+      SEndpoint& endpoint =
+          EndpointFor(Identity{info.direction, info.deviceName, info.cardName, info.portName, rank++});
       const bool cameBack = !endpoint.present;
       const bool moved = endpoint.present && endpoint.address != info.address;
       if (cameBack) {
@@ -538,8 +552,9 @@ std::vector<MIDIEndpointRef> CMidiServer::ReplaceDriverEndpoints(const std::vect
       endpoint.address = info.address;
       endpoint.present = true;
       // A source that comes back, or moves to another address, is listened to again for its connections.
+      // A refusal has no caller to go to: the connections wait for the source's next return.
       if ((cameBack || moved) && !endpoint.connections.empty() && Driver() != nullptr) {
-        Driver()->SetListening(endpoint.address, true);
+        (void)Driver()->SetListening(endpoint.address, true);
       }
       seen.insert(endpoint.ref);
       (info.direction == EDirection::Source ? sources : destinations).push_back(endpoint.ref);

@@ -20,6 +20,7 @@ namespace KZMIDI {
 struct SEndpointInfo {
   EDirection direction = EDirection::Source;
   std::string deviceName;  // the sequencer client, or the creating client
+  std::string cardName;    // the long name of a device's sound card, which tells identical devices apart
   std::string portName;
   std::string name;    // the endpoint's name property
   UInt64 address = 0;  // the driver's own address of it
@@ -122,13 +123,15 @@ class CMidiServer {
     MIDIObjectRef parent = 0;
     MIDIPropertyID property = nullptr;
   };
-  // Same direction, device, port and rank among equals: the same endpoint, across absences.
-  using Identity = std::tuple<EDirection, std::string, std::string, unsigned>;
+  // Same direction, device, card, port and rank among equals: the same endpoint, across absences.
+  using Identity = std::tuple<EDirection, std::string, std::string, std::string, unsigned>;
+  // A device: its name and its card's long name.
+  using DeviceKey = std::pair<std::string, std::string>;
 
   MIDIObjectRef NewRef() { return mNextRef++; }
   SEndpoint* FindEndpoint(MIDIEndpointRef ref);
   SEndpoint& EndpointFor(const Identity& identity);
-  MIDIDeviceRef DeviceFor(const std::string& name);
+  MIDIDeviceRef DeviceFor(const DeviceKey& key);
   MIDIUniqueID FreeUniqueID(MIDIUniqueID wanted) const;
   std::vector<MIDIEndpointRef>& Order(EDirection direction) {
     return direction == EDirection::Source ? mSources : mDestinations;
@@ -145,13 +148,14 @@ class CMidiServer {
   std::mutex mDriverMutex;  // starting and stopping
   std::atomic<bool> mStarted{false};
   std::unique_ptr<CMidiDriver> mDriver;
+  OSStatus mStartStatus = noErr;  // under mLock; refuses new clients when the driver could not start
 
   std::mutex mLock;  // every table below
   MIDIObjectRef mNextRef = 1;
   std::map<MIDIClientRef, SClient> mClients;
   std::map<MIDIPortRef, SPort> mPorts;
   std::map<MIDIDeviceRef, SDevice> mDevices;
-  std::map<std::string, MIDIDeviceRef> mDeviceByName;
+  std::map<DeviceKey, MIDIDeviceRef> mDeviceByName;
   std::map<MIDIEndpointRef, SEndpoint> mEndpoints;
   std::map<Identity, MIDIEndpointRef> mEndpointByIdentity;
   std::vector<MIDIEndpointRef> mSources;

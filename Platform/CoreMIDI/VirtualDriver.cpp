@@ -18,9 +18,10 @@ CVirtualDriver::CVirtualDriver(CMidiServer& server)
 
 CVirtualDriver::~CVirtualDriver() { Stop(); }
 
-void CVirtualDriver::Start() {
+OSStatus CVirtualDriver::Start() {
   mReadThread.Start();
   mReceiverThread.Start();
+  return noErr;
 }
 
 void CVirtualDriver::Stop() {

@@ -16,7 +16,7 @@ class CVirtualDriver : public CMidiDriver {
   ~CVirtualDriver() override;
 
   const char* Name() const override { return "virtual"; }
-  void Start() override;
+  OSStatus Start() override;
   void Stop() override;
   bool SupportsVirtualEndpoints() const override { return true; }
   OSStatus Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList* list) override;

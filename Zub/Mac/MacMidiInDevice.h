@@ -9,7 +9,9 @@
 
 class CMacMidiInDevice : public CZubMidiInDevice, public CMidiInHandler {
  public:
-  static constexpr long kQueueCells = 512;
+  // A whole answer to one request must fit: a unit on USB sends a patch's nine data sets of 255 bytes (576
+  // cells) at once, while the request's own send still waits out its time on a cable and drains nothing.
+  static constexpr long kQueueCells = 1024;
 
   // Enters the registry of input devices, which owns it; the queue is neither attached nor watching yet.
   CMacMidiInDevice();

@@ -275,6 +275,21 @@ TEST_F(CEmulatedUnitDataRequest, KeepsToTheCablesSpeed) {
   }
 }
 
+// A unit on USB: no time on a cable at all. With the clock all but standing still, a paced answer would take
+// days; this one comes at once.
+TEST_F(CEmulatedUnitDataRequest, AtFullSpeedTakesNoTimeOnTheCable) {
+  CEmulatedUnit& unit = MakeUnit();
+  SUnitBehaviour behaviour;
+  behaviour.fullSpeed = true;
+  behaviour.packetBytes = 200;
+  unit.SetBehaviour(behaviour);
+  const StTimeScale standing(1e-6);
+  Send(BuildRq1(0x10, CUnitMemory::UserPatchAddress(0), 2178));
+  Settle(1);
+  ASSERT_TRUE(WaitForBytes(9 * kDt1Size));
+  EXPECT_EQ(Messages(), unit.Answers());
+}
+
 using CEmulatedUnitDataSet = CUnitFixture;
 
 TEST_F(CEmulatedUnitDataSet, StoresWhatItTakesAndRecordsEverything) {

@@ -163,7 +163,9 @@ void CEmulatedUnit::AnswerDataRequest(UInt32 address, UInt32 size) {
 
 void CEmulatedUnit::Answer(Bytes message) {
   mAnswers.push_back(message);
-  if (mSender) mSender->Post(std::move(message), mBehaviour.packetBytes, mBehaviour.packetsPerList);
+  if (mSender) {
+    mSender->Post(std::move(message), mBehaviour.packetBytes, mBehaviour.packetsPerList, !mBehaviour.fullSpeed);
+  }
 }
 
 }  // namespace KZTool

@@ -4,7 +4,8 @@
 // receives, and can be told to misbehave (SUnitBehaviour).
 //
 // What reaches its destination is handled on the driver's receiver thread; its answers go out on a thread of
-// its own, paced at the cable's speed. Every operation may be called from any thread.
+// its own, paced at the cable's speed unless it runs at full speed. Every operation may be called from any
+// thread.
 #pragma once
 
 #include <chrono>

@@ -17,12 +17,12 @@ CPacedSender::CPacedSender(MIDIEndpointRef source) : mSource(source), mThread([t
 
 CPacedSender::~CPacedSender() { Stop(); }
 
-void CPacedSender::Post(Bytes message, std::size_t packetBytes, std::size_t packetsPerList) {
+void CPacedSender::Post(Bytes message, std::size_t packetBytes, std::size_t packetsPerList, bool paced) {
   {
     const std::lock_guard<std::mutex> lock(mMutex);
     if (mStopping || message.empty()) return;
     if (packetBytes == 0) packetBytes = message.size();
-    mPending.push_back({std::move(message), packetBytes, std::max<std::size_t>(packetsPerList, 1)});
+    mPending.push_back({std::move(message), packetBytes, std::max<std::size_t>(packetsPerList, 1), paced});
   }
   mChanged.notify_all();
 }
@@ -78,14 +78,15 @@ void CPacedSender::Run() {
     const std::size_t step =
         pending.packetBytes > size / pending.packetsPerList ? size : pending.packetBytes * pending.packetsPerList;
     for (std::size_t at = 0; at < pending.message.size(); at += step) {
-      if (!WaitUntil(lock, mCableFree)) return;
+      if (pending.paced && !WaitUntil(lock, mCableFree)) return;
+      if (mStopping) return;
       const std::size_t count = std::min(step, pending.message.size() - at);
       // The driver may wait for room; the queue stays open to Post meanwhile.
       lock.unlock();
       SendList(pending.message.data() + at, count, pending.packetBytes);
       lock.lock();
       // Counted from the end of the hand-over: the driver stamped the list at some moment inside it.
-      mCableFree = Microseconds() + count * kByteMicroseconds;
+      if (pending.paced) mCableFree = Microseconds() + count * kByteMicroseconds;
     }
     mSending = false;
     mChanged.notify_all();

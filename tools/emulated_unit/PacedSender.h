@@ -1,6 +1,6 @@
 // Sends the unit's messages from its source on a thread of its own, one after another at the speed of a
 // 31250-baud MIDI cable (10 bits, 0.32 ms, a byte) on the toolbox clock, so that a raised time scale speeds
-// the answers up as it speeds the program's waits.
+// the answers up as it speeds the program's waits; or, unpaced, as fast as the driver takes them.
 #pragma once
 
 #include <chrono>
@@ -27,8 +27,9 @@ class CPacedSender {
   CPacedSender& operator=(const CPacedSender&) = delete;
 
   // Queues a message; it goes out in packets of at most packetBytes bytes (0: one packet), packetsPerList of
-  // them in a packet list, each list sent when the bytes before it have had their time on the cable.
-  void Post(Bytes message, std::size_t packetBytes = 0, std::size_t packetsPerList = 1);
+  // them in a packet list, each list sent when the bytes before it have had their time on the cable (at once
+  // when not `paced`).
+  void Post(Bytes message, std::size_t packetBytes = 0, std::size_t packetsPerList = 1, bool paced = true);
   // Waits until everything queued so far has been handed to the driver; false when that takes longer than
   // the real-time limit.
   bool WaitUntilIdle(std::chrono::milliseconds limit);
@@ -40,6 +41,7 @@ class CPacedSender {
     Bytes message;
     std::size_t packetBytes;
     std::size_t packetsPerList;
+    bool paced;
   };
 
   void Run();

@@ -32,6 +32,8 @@ struct SUnitBehaviour {
   // share one packet list (a list never holds more than one message).
   std::size_t packetBytes = 0;
   std::size_t packetsPerList = 1;
+  // Its answers go out as fast as the driver takes them, with no time on a cable at all (a unit on USB).
+  bool fullSpeed = false;
 
   UInt8 ReplyDeviceId() const { return replyWithOtherDeviceId ? replyDeviceId : deviceId; }
 };

@@ -39,7 +39,7 @@ TEST(MainBundle, InfoPlistValuesOfTheAboutBox) {
   const CFBundleRef bundle = CFBundleGetMainBundle();
   EXPECT_EQ(InfoString(bundle, "CFBundleVersion"), KZ_PROJECT_VERSION);
   EXPECT_EQ(InfoString(bundle, "CFBundleGetInfoString"),
-            std::string("KZ-500 Librarian ") + KZ_PROJECT_VERSION + ", Copyright © VARN Corporation");
+            std::string("KZ-500 Librarian ") + KZ_PROJECT_VERSION + ", Copyright (C) VARN Corporation");
   EXPECT_EQ(InfoString(bundle, "CFBundleName"), "KZ-500 Librarian");
   EXPECT_EQ(InfoString(bundle, "NoSuchKey"), "(missing)");
   EXPECT_EQ(Utf8(CFBundleGetIdentifier(bundle)), "com.varn.kz500librarian");

@@ -20,13 +20,19 @@ class CFakeDriver : public KZMIDI::CMidiDriver {
   CFakeDriver(CMidiServer& server, std::vector<SEndpointInfo> initial)
       : mServer(server), mInitial(std::move(initial)) {}
   const char* Name() const override { return "fake"; }
-  void Start() override { mServer.ReplaceDriverEndpoints(mInitial, false); }
+  OSStatus Start() override {
+    mServer.ReplaceDriverEndpoints(mInitial, false);
+    return noErr;
+  }
   void Stop() override {}
   OSStatus Send(MIDIEndpointRef dest, UInt64 address, const MIDIPacketList*) override {
     sent.emplace_back(dest, address);
     return noErr;
   }
-  void SetListening(UInt64 address, bool on) override { listening.emplace_back(address, on); }
+  OSStatus SetListening(UInt64 address, bool on) override {
+    listening.emplace_back(address, on);
+    return noErr;
+  }
 
   std::vector<std::pair<MIDIEndpointRef, UInt64>> sent;
   std::vector<std::pair<UInt64, bool>> listening;

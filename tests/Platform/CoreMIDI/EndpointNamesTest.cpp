@@ -30,22 +30,28 @@ TEST(EndpointNames, ClientNameThenPortName) {
   }
 }
 
-// Stored preferences hold these values: the derivation must never change.
+// Stored preferences hold these values: the derivation must never change. The card's long name counts only
+// where there is one.
 TEST(EndpointNames, UniqueIDsAreFixedValuesOfTheNames) {
+  constexpr const char* kUsb = "VARN KZ-500 at usb-0000:00:14.0-2, full speed";
   struct SCase {
     EDirection direction;
     const char* device;
     const char* port;
     unsigned rank;
+    const char* card;
     UInt32 id;
   };
   const SCase cases[] = {
-      {EDirection::Source, "KZ-500", "KZ-500 MIDI 1", 0, 0x8CE010A6u},
-      {EDirection::Destination, "KZ-500", "KZ-500 MIDI 1", 0, 0x3B4217BFu},
-      {EDirection::Source, "VARN KZ-500", "Unit", 1, 0x9763B99Bu},
+      {EDirection::Source, "KZ-500", "KZ-500 MIDI 1", 0, "", 0x8CE010A6u},
+      {EDirection::Destination, "KZ-500", "KZ-500 MIDI 1", 0, "", 0x3B4217BFu},
+      {EDirection::Source, "VARN KZ-500", "Unit", 1, "", 0x9763B99Bu},
+      {EDirection::Source, "KZ-500", "KZ-500 MIDI 1", 0, kUsb, 0x256C6C83u},
+      {EDirection::Destination, "KZ-500", "KZ-500 MIDI 1", 0, kUsb, 0xBD9338C2u},
   };
   for (const SCase& c : cases) {
-    EXPECT_EQ(static_cast<UInt32>(DeriveUniqueID(c.direction, c.device, c.port, c.rank)), c.id) << c.port;
+    EXPECT_EQ(static_cast<UInt32>(DeriveUniqueID(c.direction, c.device, c.port, c.rank, c.card)), c.id)
+        << c.port << " " << c.card;
   }
 }
 
@@ -60,8 +66,12 @@ TEST(EndpointNames, EveryPartOfTheIdentityChangesTheID) {
       // The split between the two names counts, not only their joined text.
       DeriveUniqueID(EDirection::Source, "KZ-500 MIDI", " 1", 0),
       DeriveUniqueID(EDirection::Source, "KZ-500 MIDI 1", "", 0),
+      DeriveUniqueID(EDirection::Source, "KZ-500", "MIDI 1", 0, "KZ-500 at usb-1"),
+      DeriveUniqueID(EDirection::Source, "KZ-500", "MIDI 1", 0, "KZ-500 at usb-2"),
+      // The rank and the card's name are told apart too.
+      DeriveUniqueID(EDirection::Source, "KZ-500", "MIDI 1", 0, "1"),
   };
-  EXPECT_EQ(ids.size(), 8u);
+  EXPECT_EQ(ids.size(), 11u);
   for (const MIDIUniqueID id : ids) {
     EXPECT_NE(id, 0);
     EXPECT_NE(id, -1);

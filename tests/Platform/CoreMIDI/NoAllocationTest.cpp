@@ -1,5 +1,6 @@
 // The driver's threads run the program's input path, which must not wait on the allocator: after setup,
-// delivering a list allocates nothing, to input ports and to virtual destinations alike.
+// delivering a list allocates nothing, to input ports and to virtual destinations alike. Nor does sending
+// to a sequencer port, once the first send has set the destination up.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "tests/Platform/CoreMIDI/AllocationCounter.h"
+#include "tests/Platform/CoreMIDI/AlsaKernelFixture.h"
 #include "tests/Platform/CoreMIDI/MidiTestSupport.h"
 
 namespace {
@@ -43,6 +45,15 @@ class CCountingReader {
   std::size_t mCalls = 0;
 };
 
+// A list of a 256-byte System Exclusive message and a note-on.
+constexpr std::size_t kListBytes = 256 + 3;
+bool AddSysExAndNoteOn(MidiTest::CPacketListBuffer& list) {
+  std::vector<UInt8> sysEx(256, 0x11);
+  sysEx.front() = 0xF0;
+  sysEx.back() = 0xF7;
+  return list.Add(sysEx) && list.Add({0x90, 0x3C, 0x64});
+}
+
 class NoAllocation : public MidiTest::CDriverFixture<MidiTest::kVirtual> {};
 
 TEST_F(NoAllocation, TheCounterSeesAllocations) {
@@ -68,11 +79,7 @@ TEST_F(NoAllocation, DeliveringAllocatesNothing) {
 
   constexpr std::size_t kLists = 200;
   MidiTest::CPacketListBuffer list(1024);
-  std::vector<UInt8> sysEx(256, 0x11);
-  sysEx.front() = 0xF0;
-  sysEx.back() = 0xF7;
-  ASSERT_TRUE(list.Add(sysEx));
-  ASSERT_TRUE(list.Add({0x90, 0x3C, 0x64}));
+  ASSERT_TRUE(AddSysExAndNoteOn(list));
   for (std::size_t i = 0; i < kLists; ++i) {
     ASSERT_EQ(MIDIReceived(source, list.List()), noErr);
     ASSERT_EQ(MIDISend(out, dest, list.List()), noErr);
@@ -81,6 +88,28 @@ TEST_F(NoAllocation, DeliveringAllocatesNothing) {
   ASSERT_TRUE(receiver.WaitForCalls(kLists));
   EXPECT_EQ(input.AllocationsBetweenCalls(), 0u);
   EXPECT_EQ(receiver.AllocationsBetweenCalls(), 0u);
+}
+
+class NoAllocationAlsa : public MidiTest::CAlsaKernelFixture {};
+
+TEST_F(NoAllocationAlsa, SendingAllocatesNothing) {
+  Plug(MidiTest::kFirstUnit);
+  Start();
+  const MIDIEndpointRef dest = UnitDestination();
+  MidiTest::CPacketListBuffer list(1024);
+  ASSERT_TRUE(AddSysExAndNoteOn(list));
+  // The first send subscribes and makes the destination's coder.
+  ASSERT_EQ(MIDISend(mOut, dest, list.List()), noErr);
+
+  constexpr std::size_t kLists = 100;
+  const std::size_t before = MidiTest::AllocationsOnThisThread();
+  std::size_t failures = 0;
+  for (std::size_t i = 0; i < kLists; ++i) {
+    failures += MIDISend(mOut, dest, list.List()) != noErr ? 1 : 0;
+  }
+  EXPECT_EQ(MidiTest::AllocationsOnThisThread() - before, 0u);
+  EXPECT_EQ(failures, 0u);
+  EXPECT_EQ(mKernel.ReceivedBy(MidiTest::kFirstUnit.client, 0).size(), (kLists + 1) * kListBytes);
 }
 
 }  // namespace

@@ -45,11 +45,13 @@ class CRecordingSystem : public CMidiOperation {
 
 class MacMidiDevice : public MacMidiTest::CVirtualMidiFixture {};
 
-TEST_F(MacMidiDevice, InputDeviceEntersTheRegistryWithAnIdleQueueOf512Cells) {
+TEST_F(MacMidiDevice, InputDeviceEntersTheRegistryWithAnIdleQueueThatHoldsAPatchAnswer) {
   auto* device = new CMacMidiInDevice();
   ASSERT_EQ(MidiInDevices().size(), 1u);
   EXPECT_EQ(MidiInDevices().front(), device);
-  EXPECT_EQ(device->GetQueue().GetCellCount(), 512);
+  // Nine data sets of 255 bytes, four bytes a cell, and the one cell a ring leaves empty.
+  EXPECT_EQ(device->GetQueue().GetCellCount(), CMacMidiInDevice::kQueueCells);
+  EXPECT_GT(device->GetQueue().GetCellCount(), 9 * 64);
   EXPECT_FALSE(device->GetQueue().IsWatching());
   EXPECT_EQ(device->GetQueue().GetMidiInHandler(), nullptr);
 
