@@ -36,6 +36,7 @@ CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
     mUnit = std::make_unique<KZTool::CEmulatedUnit>();
     KZTool::SUnitBehaviour behaviour = mUnit->GetBehaviour();
     behaviour.deviceId = start.unitDeviceId;
+    behaviour.fullSpeed = true;
     mUnit->SetBehaviour(behaviour);
   }
 

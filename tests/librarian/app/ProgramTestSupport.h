@@ -34,8 +34,8 @@ struct SStart {
   // The device ID the unit listens on; the program's is "Device ID" minus one (0 without a preference file).
   UInt8 unitDeviceId = 0x00;
   bool japanese = false;
-  // Speeds the device reader's waits up.
-  double timeScale = 20;
+  // Speeds the device reader's waits up; the unit then answers at full speed, without a cable's time.
+  double timeScale = 100;
   // The preference file before the start; nullopt: none.
   std::optional<std::string> preferences;
   // The command line's arguments after the program's name.
