@@ -4,10 +4,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/InitialFileDocument.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 #include "tests/librarian/model/ModelTestSupport.h"
 
 using namespace ModelTest;
@@ -32,11 +35,17 @@ class LibraryFileTest : public ::testing::Test {
     return names;
   }
   CConcreteParameterArray<CPatch>& Patches() { return *mDocument.GetParameterArray(); }
+  // A named pipe in the folder that hands over these bytes.
+  std::string Feed(const std::string& name, const Bytes& bytes) {
+    mFeeders.push_back(std::make_unique<KZTest::CPipeFeeder>(mDir / name, bytes));
+    return mFeeders.back()->Path().string();
+  }
 
   CNoTemplate mNoTemplate;
   CMessageCatcher mMessages;
   KZTest::TempDir mDir;
   CFileDocument mDocument;
+  std::vector<std::unique_ptr<KZTest::CPipeFeeder>> mFeeders;
 };
 
 TEST_F(LibraryFileTest, AnEmptyListIsTheHeaderAlone) {
@@ -213,8 +222,55 @@ TEST_F(LibraryFileTest, AFileThatIsNotThere) {
   EXPECT_FALSE(mDocument.ReadDocument(PathOf("missing.mql")));
   EXPECT_EQ(mMessages.LastCode(), kNotLoaded);
   EXPECT_EQ(Names(Patches()), (std::vector<std::string>{"OLD"}));
-  EXPECT_FALSE(mDocument.ReadDocument(mDir.Path().string()));
-  EXPECT_EQ(Names(Patches()), (std::vector<std::string>{"OLD"}));
+}
+
+// A folder cannot be opened as a file; a pipe cannot tell its size, so its bytes are taken as they come;
+// a file larger than memory is read no further than its records go.
+TEST_F(LibraryFileTest, ReadingWhatIsNoPlainFile) {
+  const Bytes two = Join({Header(2), Good("ONE"), Good("TWO")});
+  Bytes endless = Header(1);
+  Append32(endless, 0xFFFFFFF0ul);
+  const struct {
+    const char* what;
+    std::function<std::string()> make;
+    bool expected;
+    int message;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"a folder", [&] { return mDir.Path().string(); }, false, kNotLoaded, {"OLD"}},
+      {"a folder named like a library file",
+       [&] {
+         fs::create_directory(mDir / "folder.mql");
+         return PathOf("folder.mql");
+       },
+       false, kNotLoaded, {"OLD"}},
+      {"a pipe with a library file", [&] { return Feed("good.pipe", two); }, true, kNoMessage, {"ONE", "TWO"}},
+      {"a pipe with an empty list", [&] { return Feed("empty.pipe", Header(0)); }, true, kNoMessage, {}},
+      {"a pipe with a cut record", [&] { return Feed("cut.pipe", Cut(two, two.size() - 1)); }, false, kNotLoaded,
+       {"ONE"}},
+      {"a pipe with a record larger than anything it holds", [&] { return Feed("endless.pipe", endless); }, false,
+       kNotLoaded, {}},
+      {"a pipe with no library file", [&] { return Feed("other.pipe", Bytes(300, 'x')); }, false, kBadType, {"OLD"}},
+      {"a file larger than memory",
+       [&] {
+         const std::string path = PathOf("huge.mql");
+         KZTest::WriteBytes(path, endless);
+         if (!KZTest::MakeSparseFile(path)) return std::string();
+         return path;
+       },
+       false, kNotLoaded, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(Patches(), {"OLD"});
+    mMessages.Clear();
+    const std::string path = c.make();
+    if (path.empty()) continue;  // no file system here holds so large a file
+    EXPECT_EQ(mDocument.ReadDocument(path), c.expected);
+    EXPECT_EQ(mMessages.LastCode(), c.message);
+    EXPECT_EQ(Names(Patches()), c.names);
+    mFeeders.clear();
+  }
 }
 
 TEST_F(LibraryFileTest, ReadingLeavesTheUndoCopy) {
