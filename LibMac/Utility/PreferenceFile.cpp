@@ -5,6 +5,13 @@
 
 #include "LibMac/Utility/Preference.h"
 
+namespace {
+
+// The program writes a few kilobytes; a file far larger is no preference file and is not taken into memory.
+constexpr SInt32 kMaxFileSize = SInt32(16) << 20;
+
+}  // namespace
+
 void UPreference::CleanUp() {
   if (!sDataH) return;
   sDataH.reset();
@@ -30,7 +37,7 @@ OSErr UPreference::LoadFile(const FSSpec& spec) {
   if (FSpOpenDF(&spec, fsRdPerm, &refNum) != noErr) return -1;
   SInt32 size = 0;
   std::vector<char> text;
-  bool ok = GetEOF(refNum, &size) == noErr;
+  bool ok = GetEOF(refNum, &size) == noErr && size <= kMaxFileSize;
   if (ok) {
     try {
       text.resize(static_cast<std::size_t>(size));

@@ -111,15 +111,7 @@ bool AReader::ReadSmf(std::ifstream& stream, CData* target) {
   mTarget = target;
   mRows = {0};
   mSmfMode = true;
-
-  stream.seekg(0, std::ios::end);
-  const std::streamoff length = stream.tellg();
-  stream.seekg(0, std::ios::beg);
-  if (!stream || length < 0) return false;
-  mSmfBuffer.assign(std::size_t(length), 0);
-  stream.read(reinterpret_cast<char*>(mSmfBuffer.data()), length);
-  if (stream.fail()) return false;
-  return CZubSmfRead::Read();
+  return ReadStream(stream, mSmfBuffer);
 }
 
 bool AReader::CheckTargetModel() {

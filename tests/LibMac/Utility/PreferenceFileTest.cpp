@@ -9,6 +9,7 @@
 #include "tests/LibMac/Utility/PreferenceTestSupport.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace {
 
@@ -95,7 +96,13 @@ TEST_F(PreferenceFile, AFailedLoadLeavesTheStoreAsItWas) {
   const KZTest::TempDir dir;
   EXPECT_EQ(UPreference::LoadFile(SpecOf(dir / "missing")), -1);
   EXPECT_EQ(UPreference::LoadFile(SpecOf(dir.Path())), -1);  // a folder is no file
-  EXPECT_EQ(Store::Content(), "[A]\r\nv = 1\r\n");
+  // Far larger than any preference file: not taken into memory.
+  for (const std::uintmax_t size : {std::uintmax_t(64) << 20, KZTest::kHugeFileSize}) {
+    KZTest::WriteText(dir / "huge", "[B]\r\nw = 2\r\n");
+    if (!KZTest::MakeSparseFile(dir / "huge", size)) continue;
+    EXPECT_EQ(UPreference::LoadFile(SpecOf(dir / "huge")), -1) << size;
+  }
+  EXPECT_TRUE(Store::Content() == "[A]\r\nv = 1\r\n") << Store::Size() << " bytes";
 }
 
 TEST_F(PreferenceFile, AnEmptyFileLoadsAsAnEmptyText) {
