@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "Library/KZ/Mac/FileReplacer.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/DocumentHeader.h"
-#include "librarian/model/LibraryFileWriter.h"
 #include "librarian/model/ParameterMid.h"
 
 namespace {
@@ -215,7 +215,7 @@ bool CFileDocument::WriteParameter(std::ofstream& stream, int /*type*/) {
 }
 
 bool CFileDocument::WriteDocument(const std::string& path) {
-  CLibraryFileWriter writer(path);
+  KZ::CFileReplacer writer(path);
   bool written = writer.Open();
   if (written) {
     CDocumentHeader header;
@@ -228,7 +228,7 @@ bool CFileDocument::WriteDocument(const std::string& path) {
     written = stream.good() && WriteParameter(stream, kPatchType) && writer.Commit();
   }
   if (!written) {
-    // The writer has removed its new file; a former file at path is untouched.
+    // The writer has removed its new file; a former file at path is untouched unless it was written in place.
     HandleErrorA(MessageNotSaved);
     return false;
   }

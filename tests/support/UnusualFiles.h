@@ -1,8 +1,9 @@
-// Inputs that are no ordinary file: a folder, a named pipe, a file far larger than memory; and a run as an
-// ordinary user, for the permissions that root passes over.
+// Inputs that are no ordinary file (a folder, a named pipe, a file far larger than memory) and places where a
+// save may fail (a full disk; permissions, which need a run as an ordinary user, since root passes over them).
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,30 @@ class CPipeFeeder {
   std::filesystem::path mPath;
   std::atomic<bool> mStop{false};
   std::thread mThread;
+};
+
+// Lowers the largest file size this process may write, as a full disk would stop a save half-way.
+class CFileSizeLimit {
+ public:
+  explicit CFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &mFormer);
+    mFormerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = mFormer;
+    limit.rlim_cur = bytes;
+    mActive = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~CFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &mFormer);
+    std::signal(SIGXFSZ, mFormerHandler);
+  }
+  CFileSizeLimit(const CFileSizeLimit&) = delete;
+  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+  bool IsActive() const { return mActive; }
+
+ private:
+  rlimit mFormer{};
+  void (*mFormerHandler)(int) = nullptr;
+  bool mActive = false;
 };
 
 // Runs body in a child process, as the user nobody when we are root, so that folder permissions count;
