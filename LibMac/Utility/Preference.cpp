@@ -247,6 +247,7 @@ void UPreference::SetData(const void* data, long length, unsigned short index) {
     return;
   }
 
+  QuoteOpenValuesBefore(index);
   if (!SeekValue(index, true)) return;
   SkipWhiteSpace();
   const SInt32 start = sCurrPos;

@@ -7,7 +7,7 @@
 // it do not count, and it holds no "," and no line end), or, where plain text would not carry it, quoted:
 //
 //   "..."   written when the value holds a ",", a CR, an LF or a "[", begins or ends with a blank or a tab, or
-//           begins with a double quote. Inside the quotes \" stands for a double quote, \\ for a backslash,
+//           begins or ends with a double quote. Inside the quotes \" stands for a double quote, \\ for a backslash,
 //           and \xHH (two hex digits) for any byte; the writer uses it for CR, LF, "[" (so that no value can
 //           be taken for a section's tag), the other bytes below 20H but the tab, and 7FH.
 //
@@ -15,7 +15,8 @@
 // its quote on the same line, followed by nothing but blanks and tabs up to the next "," or the line's end,
 // reads as quoted;
 // everything else reads as plain text, as files written before always have. Those files never hold such a
-// value unless a name stored in them was itself written that way, like "x" with its quotes.
+// value unless a name stored in them was itself written that way, like "x" with its quotes. An old value that
+// opens a double quote without being quoted is quoted itself before a value behind it on its line is written.
 #pragma once
 
 #include <optional>
@@ -106,6 +107,9 @@ class UPreference {
   static SInt32 QuotedValueEnd(SInt32 pos);
   // The bytes that a value of these bytes is written as.
   static std::vector<char> EncodeValue(const char* bytes, long length);
+  // Quotes the values before slot index of the current parameter that open a double quote without being
+  // quoted values, so that nothing written behind them can close that quote.
+  static void QuoteOpenValuesBefore(unsigned short index);
   static void ReadCoordinates(short* const* coordinates, int count, unsigned short index);
 };
 

@@ -28,7 +28,9 @@ int HexDigit(char c) {
 // Bytes that plain text would lose or take for something else.
 bool NeedsQuotes(const char* bytes, long length) {
   if (length == 0) return false;
-  if (IsBlank(bytes[0]) || IsBlank(bytes[length - 1]) || bytes[0] == kQuote) return true;
+  if (IsBlank(bytes[0]) || IsBlank(bytes[length - 1]) || bytes[0] == kQuote || bytes[length - 1] == kQuote) {
+    return true;
+  }
   return std::any_of(bytes, bytes + length, [](char c) { return c == ',' || c == kCR || c == kLF || c == '['; });
 }
 
@@ -161,6 +163,32 @@ std::vector<char> UPreference::EncodeValue(const char* bytes, long length) {
   }
   quoted.push_back(kQuote);
   return quoted;
+}
+
+void UPreference::QuoteOpenValuesBefore(unsigned short index) {
+  if (!sDataH) return;
+  ClampPositions();
+  sCurrPos = sParamPos;
+  for (unsigned short slot = 0; slot < index; ++slot) {
+    SkipWhiteSpace();
+    const SInt32 start = sCurrPos;
+    if (start < sDataSize && At(start) == kQuote && QuotedValueEnd(start) < 0) {
+      // Its plain text, as a reader takes it: up to the next "," or the line end, without trailing blanks.
+      SInt32 end = start;
+      while (end < sDataSize && At(end) != ',' && At(end) != kCR) ++end;
+      while (end > start && At(end - 1) == ' ') --end;
+      std::vector<char> quoted;
+      try {
+        quoted = EncodeValue(sDataH->data() + start, end - start);
+      } catch (const std::exception&) {
+        return;
+      }
+      if (!Insert(end, quoted.data(), static_cast<long>(quoted.size()))) return;
+      Delete(start, end - 1);
+      sCurrPos = start;
+    }
+    if (!SkipValue()) return;
+  }
 }
 
 SInt32 UPreference::QuotedValueEnd(SInt32 pos) {

@@ -246,6 +246,22 @@ TEST_F(PreferenceWrites, EveryNameRoundTripsExactly) {
   }
 }
 
+// An old value that opens a double quote but is no quoted value must keep reading as it did when a value is
+// written behind it, whatever that value holds.
+TEST_F(PreferenceWrites, AValueWrittenBehindAnOpenQuoteLeavesItAlone) {
+  for (const std::string& value : {std::string(",,"), std::string("x\""), std::string("a, b"), std::string("\",")}) {
+    for (const std::string& line : {std::string("v = \"open, old, last"), std::string("v = \"a b  , old")}) {
+      SCOPED_TRACE(line + " <- " + value);
+      Store::SetContent("[A]\r\n" + line + "\r\n");
+      ASSERT_TRUE(UPreference::SeekTag(P("A"), false));
+      const std::string first = PrefTest::Text(UPreference::GetParamString(P("v"), nullptr, 0));
+      UPreference::SetParamString(P("v"), P(value), 1);
+      EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("v"), nullptr, 0)), first);
+      EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("v"), nullptr, 1)), value);
+    }
+  }
+}
+
 // Lines of several values (window bounds, points) are written slot by slot; writing them again grows nothing.
 TEST_F(PreferenceWrites, RepeatedWritesOfSeveralValuesGrowNothing) {
   ASSERT_TRUE(UPreference::SeekTag(P("Window Bounds"), true));
