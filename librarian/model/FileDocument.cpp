@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -124,16 +123,14 @@ bool CFileDocument::WriteInteger(std::ofstream& stream, unsigned long value) {
 }
 
 bool CFileDocument::ReadDocument(const std::string& path) {
-  // A folder opens as a stream, but holds no file to read.
-  std::error_code error;
-  std::ifstream stream;
-  if (!std::filesystem::is_directory(path, error)) stream.open(path, std::ios::in | std::ios::binary);
-  if (!stream.is_open()) {
+  std::ifstream stream(path, std::ios::in | std::ios::binary);
+  CDocumentHeader header;
+  if (stream.is_open()) stream.read(reinterpret_cast<char*>(header.GetBytes()), CDocumentHeader::HeaderSize);
+  // A folder opens as a stream, but its first read fails: no file could be read there.
+  if (!stream.is_open() || stream.bad()) {
     HandleErrorA(MessageNotLoaded);
     return false;
   }
-  CDocumentHeader header;
-  stream.read(reinterpret_cast<char*>(header.GetBytes()), CDocumentHeader::HeaderSize);
   if (stream.gcount() != CDocumentHeader::HeaderSize ||
       std::memcmp(header.GetBytes(), sHeaderString, CDocumentHeader::SignatureSize) != 0) {
     HandleErrorA(MessageBadType);
