@@ -173,13 +173,12 @@ void UPreference::QuoteOpenValuesBefore(unsigned short index) {
     SkipWhiteSpace();
     const SInt32 start = sCurrPos;
     if (start < sDataSize && At(start) == kQuote && QuotedValueEnd(start) < 0) {
-      // Its plain text, as a reader takes it: up to the next "," or the line end, without trailing blanks.
-      SInt32 end = start;
-      while (end < sDataSize && At(end) != ',' && At(end) != kCR) ++end;
-      while (end > start && At(end - 1) == ' ') --end;
+      // Quoted as a reader takes it: up to the next "," or the line end, cut to 255 characters, without
+      // trailing blanks.
+      const SInt32 end = ReadTo(',') ? sCurrPos - 1 : sCurrPos;
       std::vector<char> quoted;
       try {
-        quoted = EncodeValue(sDataH->data() + start, end - start);
+        quoted = EncodeValue(reinterpret_cast<const char*>(sWorkString + 1), sWorkString[0]);
       } catch (const std::exception&) {
         return;
       }

@@ -250,7 +250,9 @@ TEST_F(PreferenceWrites, EveryNameRoundTripsExactly) {
 // written behind it, whatever that value holds.
 TEST_F(PreferenceWrites, AValueWrittenBehindAnOpenQuoteLeavesItAlone) {
   for (const std::string& value : {std::string(",,"), std::string("x\""), std::string("a, b"), std::string("\",")}) {
-    for (const std::string& line : {std::string("v = \"open, old, last"), std::string("v = \"a b  , old")}) {
+    // The last one is cut to 255 characters on reading, and a blank then ends what is read.
+    for (const std::string& line : {std::string("v = \"open, old, last"), std::string("v = \"a b  , old"),
+                                    "v = \"" + std::string(253, 'x') + " yz, old"}) {
       SCOPED_TRACE(line + " <- " + value);
       Store::SetContent("[A]\r\n" + line + "\r\n");
       ASSERT_TRUE(UPreference::SeekTag(P("A"), false));
