@@ -22,6 +22,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "${KZ_JOBS:-4}" --target "${targets[@]/#/fuzz_}"
 
 summary=()
+failed=0
 for name in "${targets[@]}"; do
   bin=$(find build-fuzz/fuzz -name "fuzz_$name" -type f -perm -u+x | head -n 1)
   work="build-fuzz/corpus-$name"
@@ -32,13 +33,18 @@ for name in "${targets[@]}"; do
     continue
   fi
   log="build-fuzz/fuzz-$name.log"
-  "$bin" -max_total_time="$seconds" -print_final_stats=1 "$work" "fuzz/$name/corpus" 2>"$log" || {
-    tail -n 40 "$log"
-    exit 1
-  }
+  # A crash stops only its own target: the input is written beside the log, the others still run.
+  if ! "$bin" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/$name-" \
+      "$work" "fuzz/$name/corpus" 2>"$log"; then
+    tail -n 30 "$log"
+    summary+=("$(printf '%-16s FAILED, see %s' "$name" "$log")")
+    failed=1
+    continue
+  fi
   start=$(grep -m 1 -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   end=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || echo '?')
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   summary+=("$(printf '%-16s coverage %6s -> %6s   runs %s' "$name" "$start" "$end" "$runs")")
 done
-printf '%s\n' "${summary[@]}"
+[ ${#summary[@]} -gt 0 ] && printf '%s\n' "${summary[@]}"
+exit $failed

@@ -1,6 +1,5 @@
 #include "Library/KZ/Com/StreamReading.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace KZ {
@@ -13,9 +12,9 @@ bool ReadWholeStream(std::istream& stream, std::size_t limit, std::vector<unsign
     stream.seekg(0, std::ios::beg);
     if (stream.fail() && !stream.bad()) stream.clear();
     while (stream.good()) {
-      // One byte beyond the limit shows that the input holds more.
-      const std::size_t room = limit - std::min(limit, bytes.size()) + 1;
-      const std::size_t piece = std::min(kPiece, room);
+      // One byte beyond the limit shows that the input holds more (bytes never exceed the limit here).
+      const std::size_t left = limit - bytes.size();
+      const std::size_t piece = left < kPiece ? left + 1 : kPiece;
       const std::size_t at = bytes.size();
       bytes.resize(at + piece);
       stream.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(piece));
