@@ -23,6 +23,7 @@ constexpr EventTypeSpec kRoutedTypes[] = {
     {kEventClassTextInput, kEventTextInputUnicodeForKeyEvent},
     {kEventClassWindow, kEventWindowClose},
     {kEventClassWindow, kEventWindowClickDragRgn},
+    {kEventClassWindow, kEventWindowExpanded},
 };
 
 template <typename T>
