@@ -151,7 +151,7 @@ CLibrarianDoc& WindowsFixture::DocumentOf(CLibraryWindow& window) {
   return *document;
 }
 
-std::string WindowsFixture::Title(LWindow& window) {
+std::string Title(LWindow& window) {
   Str255 title = {};
   window.GetDescriptor(title);
   return Text(title);

@@ -46,6 +46,8 @@ TableIndexT RowCount(CBaseWindow& window);
 // The patch indexes of the selected rows, top to bottom (the End-Of-Line row as the patch count).
 std::vector<int> SelectedIndexes(CBaseWindow& window);
 void SelectIndexes(CBaseWindow& window, std::vector<int> indexes);
+// The window's title.
+std::string Title(LWindow& window);
 // The window's structure (frame included), global.
 Rect StructureOf(CBaseWindow& window);
 // The patch-list windows in order of activation, least recent first.
@@ -72,8 +74,6 @@ class WindowsFixture : public ProgramTest::ProgramFixture {
   // A new untitled library document holding patches of these names (memo 1 "m<name>"), its window in front.
   CLibraryWindow& NewLibrary(const std::vector<std::string>& names = {});
   CLibrarianDoc& DocumentOf(CLibraryWindow& window);
-  // The window's title.
-  static std::string Title(LWindow& window);
   // A menu command in the front window; false when it was not enabled.
   bool Choose(CommandT command) { return mProgram->Choose(command); }
   bool IsEnabled(CommandT command) { return mProgram->IsEnabled(command); }
