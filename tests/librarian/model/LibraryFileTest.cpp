@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/InitialFileDocument.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/librarian/model/ModelTestSupport.h"
 
@@ -248,30 +247,6 @@ TEST_F(LibraryFileTest, SavingThroughALinkWritesTheFileItNames) {
   EXPECT_EQ(KZTest::ReadBytes(target).size(), 160u + 2194);
 }
 
-// Lowers the largest file size this process may write, as a full disk would stop a save half-way.
-class CFileSizeLimit {
- public:
-  explicit CFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &mFormer);
-    mFormerHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = mFormer;
-    limit.rlim_cur = bytes;
-    mActive = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~CFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &mFormer);
-    std::signal(SIGXFSZ, mFormerHandler);
-  }
-  CFileSizeLimit(const CFileSizeLimit&) = delete;
-  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-  bool IsActive() const { return mActive; }
-
- private:
-  rlimit mFormer{};
-  void (*mFormerHandler)(int) = nullptr;
-  bool mActive = false;
-};
-
 TEST_F(LibraryFileTest, ASaveThatFailsHalfWayKeepsTheFormerFile) {
   Fill(Patches(), {"FORMER"});
   ASSERT_TRUE(mDocument.WriteDocument(PathOf("doc.mql")));
@@ -280,7 +255,7 @@ TEST_F(LibraryFileTest, ASaveThatFailsHalfWayKeepsTheFormerFile) {
   Fill(Patches(), {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"});
   bool saved = true;
   {
-    CFileSizeLimit limit(6000);
+    KZTest::StFileSizeLimit limit(6000);
     ASSERT_TRUE(limit.IsActive());
     saved = mDocument.WriteDocument(PathOf("doc.mql"));
   }
