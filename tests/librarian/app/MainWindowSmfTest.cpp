@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "tests/e2e/EndToEndSetup.h"
 #include "tests/support/FileFailures.h"
 #include "tests/support/FileSpec.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/librarian/app/WindowsTestSupport.h"
 #include "tools/emulated_unit/UnitMemory.h"
@@ -50,16 +50,10 @@ struct SReadBack {
 
 SReadBack ReadWithMidicsv(const fs::path& file) {
   SReadBack result;
-  const std::string command = "midicsv '" + file.string() + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    result.errors = "midicsv does not start";
-    return result;
-  }
   std::string output;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  if (::pclose(pipe) != 0) result.errors = "midicsv failed: " + output.substr(0, 200);
+  if (KZTest::RunProgram({"midicsv", file.string()}, &output, {}, true) != 0) {
+    result.errors = "midicsv failed: " + output.substr(0, 200);
+  }
   std::istringstream lines(output);
   std::string line;
   while (std::getline(lines, line)) {
