@@ -81,24 +81,12 @@ SReadBack ReadWithMidicsv(const fs::path& file) {
   return result;
 }
 
-class MainWindowSmf : public WindowsFixture {
+class MainWindowSmf : public WindowsFixtureWithoutUnit {
  protected:
-  SStart Start() const override {
-    SStart start;
-    start.withUnit = false;
-    return start;
-  }
   void SetUp() override {
-    WindowsFixture::SetUp();
+    WindowsFixtureWithoutUnit::SetUp();
     if (HasFatalFailure()) return;
-    CParameterArray& patches = *Table(Main()).GetParamArray();
-    for (int i = 0; i < kPatches; ++i) {
-      auto* const patch = static_cast<CPatch*>(patches[std::size_t(i)]);
-      patch->SetName("OLD " + std::to_string(i));
-      patch->SetMemo(1, "memo " + std::to_string(i));
-    }
-    Main().UpdateTableContents(true);
-    BringToFront(Main());
+    NameMainPatches();
   }
   Bytes Image(int index) { return EndToEnd::ImageOf(*Main().GetZubDocument()->GetCurrentData(), index); }
   std::vector<Bytes> Images() {

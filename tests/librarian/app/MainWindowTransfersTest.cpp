@@ -39,14 +39,7 @@ class MainWindowTransfers : public WindowsFixture {
     WindowsFixture::SetUp();
     if (HasFatalFailure()) return;
     // The main window's patches differ from the unit's: "OLD n" with a memo each.
-    CParameterArray& patches = *Table(Main()).GetParamArray();
-    for (int i = 0; i < kPatches; ++i) {
-      auto* const patch = static_cast<CPatch*>(patches[std::size_t(i)]);
-      patch->SetName("OLD " + std::to_string(i));
-      patch->SetMemo(1, "memo " + std::to_string(i));
-    }
-    Main().UpdateTableContents(true);
-    BringToFront(Main());
+    NameMainPatches();
   }
   KZTool::CEmulatedUnit& Unit() { return Program().Unit(); }
   Bytes Image(int index) { return EndToEnd::ImageOf(*Main().GetZubDocument()->GetCurrentData(), index); }

@@ -16,19 +16,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class WindowsCommands : public WindowsFixture {
+class WindowsCommands : public WindowsFixtureWithoutUnit {
  protected:
-  SStart Start() const override {
-    SStart start;
-    start.withUnit = false;
-    return start;
-  }
-  // The main window's patches named "M0" ... "M199".
-  void NameMainPatches() {
-    CParameterArray& patches = *Table(Main()).GetParamArray();
-    for (std::size_t i = 0; i < patches.size(); ++i) static_cast<CPatch*>(patches[i])->SetName("M" + std::to_string(i));
-    Main().UpdateTableContents(true);
-  }
   // Puts copies of patches of these names on the clipboard through a library window's Copy.
   void CopyToClipboard(const Names& names) {
     CLibraryWindow& source = NewLibrary(names);
@@ -133,7 +122,7 @@ TEST_F(WindowsCommands, ALibraryWindowEnablesByItsPatchRowsAndTheEndOfLineRow) {
 // ---- The edit commands in the main window ---------------------------------------------------------------
 
 TEST_F(WindowsCommands, TheMainWindowStaysAt200AfterEveryEdit) {
-  NameMainPatches();
+  NameMainPatches("M");
   const Names before = PatchNames(Main());
   BringToFront(Main());
 
@@ -235,7 +224,7 @@ TEST_F(WindowsCommands, ALibraryWindowGrowsAndShrinksAndMarksItsDocument) {
 }
 
 TEST_F(WindowsCommands, DuplicateMakesAModifiedLibraryDocumentOfTheMainWindowsPatches) {
-  NameMainPatches();
+  NameMainPatches("M");
   BringToFront(Main());
   ASSERT_TRUE(Choose(FourCC("Dupl")));
   ASSERT_EQ(CProgram::LibraryWindows().size(), 1u);

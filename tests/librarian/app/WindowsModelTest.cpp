@@ -264,16 +264,10 @@ class CListModel {
   SPatch mTemplate;
 };
 
-class WindowsModel : public WindowsFixture {
+class WindowsModel : public WindowsFixtureWithoutUnit {
  protected:
-  SStart Start() const override {
-    SStart start;
-    start.withUnit = false;
-    return start;
-  }
-
   void SetUp() override {
-    WindowsFixture::SetUp();
+    WindowsFixtureWithoutUnit::SetUp();
     Domain().GetClipboard().Initialize();
     CPatch initial;
     initial.Initialize();

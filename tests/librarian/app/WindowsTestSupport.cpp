@@ -100,8 +100,17 @@ void ClickRow(CBaseWindow& window, TableIndexT row, UInt32 modifiers, TableIndex
 }
 
 void DoubleClickRow(CBaseWindow& window, TableIndexT row, UInt32 modifiers, TableIndexT col) {
-  ClickRow(window, row, modifiers, col);
-  TableTest::ClickAt(TableTest::CellPoint(CProgram::Table(window), STableCell(row, col)), modifiers);
+  BringToFront(window);
+  LPane::ResetClickCount();
+  CParamTableView& table = CProgram::Table(window);
+  table.ScrollCellIntoFrame(STableCell(row, col));
+  // Both clicks are queued at once: their times lie within the double-click time however fast the clock runs.
+  const Point where = TableTest::CellPoint(table, STableCell(row, col));
+  for (int click = 0; click < 2; ++click) {
+    PostMouseEvent(kEventMouseDown, where, modifiers);
+    PostMouseEvent(kEventMouseUp, where, modifiers);
+  }
+  DispatchPendingEvents();
 }
 
 void ClickColumnTitle(CBaseWindow& window, TableIndexT col) {
@@ -131,6 +140,17 @@ void WindowsFixture::SetUp() {
 void WindowsFixture::TearDown() {
   mProgram.reset();
   ProgramFixture::TearDown();
+}
+
+void WindowsFixture::NameMainPatches(const std::string& prefix) {
+  CParameterArray& patches = *Table(Main()).GetParamArray();
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    auto* const patch = static_cast<CPatch*>(patches[i]);
+    patch->SetName(prefix + std::to_string(i));
+    patch->SetMemo(1, "memo " + std::to_string(i));
+  }
+  Main().UpdateTableContents(true);
+  BringToFront(Main());
 }
 
 CLibraryWindow& WindowsFixture::NewLibrary(const std::vector<std::string>& names) {

@@ -71,6 +71,8 @@ class WindowsFixture : public ProgramTest::ProgramFixture {
   CProgram& Program() { return *mProgram; }
   CMainWindow& Main() { return mProgram->Main(); }
   CParamTableView& Table(CBaseWindow& window) { return CProgram::Table(window); }
+  // The main window's patches named "<prefix><n>" with memo 1 "memo <n>", the window in front.
+  void NameMainPatches(const std::string& prefix = "OLD ");
   // A new untitled library document holding patches of these names (memo 1 "m<name>"), its window in front.
   CLibraryWindow& NewLibrary(const std::vector<std::string>& names = {});
   CLibrarianDoc& DocumentOf(CLibraryWindow& window);
@@ -81,6 +83,16 @@ class WindowsFixture : public ProgramTest::ProgramFixture {
   bool EnabledIn(CBaseWindow& window, CommandT command);
 
   std::optional<CProgram> mProgram;
+};
+
+// The same with no unit attached.
+class WindowsFixtureWithoutUnit : public WindowsFixture {
+ protected:
+  SStart Start() const override {
+    SStart start;
+    start.withUnit = false;
+    return start;
+  }
 };
 
 }  // namespace WindowsTest
