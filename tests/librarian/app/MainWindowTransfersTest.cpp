@@ -3,10 +3,8 @@
 // refused, the unit switched off, and a read cancelled in the progress dialog.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Platform/PowerPlant/LStaticText.h"
@@ -23,7 +21,6 @@ namespace WindowsTest {
 namespace {
 
 using EndToEnd::Bytes;
-using EndToEnd::DataSets;
 using EndToEnd::SDataSet;
 using KZTool::CUnitMemory;
 using KZTool::EMessageKind;
@@ -49,15 +46,7 @@ class MainWindowTransfers : public WindowsFixture {
     return images;
   }
   static SModalResponse ConfirmOK() { return DialogTest::Button(msg_OK); }
-  // The data sets the unit has received, once there are at least `count` (the unit takes them on a thread of
-  // its own, a moment after the write has sent them).
-  std::vector<SDataSet> ReceivedDataSets(std::size_t count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Unit().Received(EMessageKind::Dt1).size() < count && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return DataSets(Unit().Received(EMessageKind::Dt1));
-  }
+  std::vector<SDataSet> ReceivedDataSets(std::size_t count) { return TransferTest::WaitForDataSets(Unit(), count); }
 };
 
 TEST_F(MainWindowTransfers, ReadAllFillsTheWindowWithTheUnitsPatchesAndKeepsTheSelection) {

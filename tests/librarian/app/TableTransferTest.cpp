@@ -109,7 +109,7 @@ TEST_F(TableTransfers, WritingTwoSelectedRowsSendsEighteenDataSetsToThosePatches
   mWindow->ClickRow(3, cmdKey);  // index 197
   ASSERT_EQ(Selected(), (std::vector<int>{199, 197}));
   ASSERT_TRUE(Table().WriteUserParams(true));
-  const std::vector<SDataSet> sets = DataSets(mApp.Unit().Received(EMessageKind::Dt1));
+  const std::vector<SDataSet> sets = TransferTest::WaitForDataSets(mApp.Unit(), 18);
   ASSERT_EQ(sets.size(), 18u);
   for (std::size_t k = 0; k < 18; ++k) {
     const int patch = k < 9 ? 199 : 197;
@@ -132,11 +132,12 @@ TEST_F(TableTransfers, TheRowButtonsReadAndWriteTheTemporaryPatchAndSoDoesAnOpti
   EXPECT_EQ(mWindow->CellText(6, 2), "EMU TEMPORARY   ");
   // The write button of row 9: index 8 goes to the temporary patch.
   TableTest::ClickAt(TableTest::CellPoint(mWindow->Buttons(), STableCell(9, 2)));
+  ASSERT_EQ(TransferTest::WaitForDataSets(mApp.Unit(), 9).size(), 9u);
   EXPECT_EQ(mApp.Unit().GetTemporaryPatch(), Image(8));
-  ASSERT_EQ(DataSets(mApp.Unit().Received(EMessageKind::Dt1)).size(), 9u);
   EXPECT_EQ(DataSets(mApp.Unit().Received(EMessageKind::Dt1))[0].address, CUnitMemory::kTemporaryBase);
   // An option double click on row 12 writes index 11 there too, and opens no editor.
   mWindow->DoubleClickRow(12, optionKey, 3);
+  EXPECT_EQ(TransferTest::WaitForDataSets(mApp.Unit(), 18).size(), 18u);
   EXPECT_EQ(mApp.Unit().GetTemporaryPatch(), Image(11));
   EXPECT_FALSE(Table().IsEditing());
   EXPECT_TRUE(mApp.Errors().mTexts.empty());
@@ -183,7 +184,7 @@ TEST_F(TableTransfers, AConfirmationAnsweredWithOKLetsTheTransferGoOn) {
   mWindow->ClickRow(3);
   QueueModalResponse(ModalButton(EModalLoop::Dialog, msg_OK));
   ASSERT_TRUE(Table().WriteUserParams(true));
-  EXPECT_EQ(DataSets(mApp.Unit().Received(EMessageKind::Dt1)).size(), 9u);
+  EXPECT_EQ(TransferTest::WaitForDataSets(mApp.Unit(), 9).size(), 9u);
 }
 
 class TableTransfersWithTheUnitOff : public TableTransfers {

@@ -3,7 +3,9 @@
 // the progress dialog's Cancel button at a time of the clock.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Platform/Toolbox/EventLoop.h"
 #include "Platform/Toolbox/Events.h"
 #include "Zub/Mac/MacProgressBar.h"
+#include "tests/e2e/EndToEndSetup.h"
 #include "tools/emulated_unit/EmulatedUnit.h"
 #include "tools/emulated_unit/UnitMemory.h"
 
@@ -40,6 +43,16 @@ inline std::vector<int> RequestedPatches(const KZTool::CEmulatedUnit& unit) {
     }
   }
   return patches;
+}
+
+// The data sets the unit has received, once there are at least `count` (the unit takes them on a thread of its
+// own, a moment after a write has sent them), or after 10 seconds.
+inline std::vector<EndToEnd::SDataSet> WaitForDataSets(const KZTool::CEmulatedUnit& unit, std::size_t count) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (unit.Received(KZTool::EMessageKind::Dt1).size() < count && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return EndToEnd::DataSets(unit.Received(KZTool::EMessageKind::Dt1));
 }
 
 // The progress of a transfer in the real progress dialog, whose Cancel button is clicked once the clock passes
