@@ -200,6 +200,16 @@ void LArray::MoveItem(ArrayIndexT fromIndex, ArrayIndexT toIndex) {
 }
 
 void LArray::Sort() {
+  // An array that is in order already (a list rebuilt in the order it is kept in) stays as it is, after one
+  // comparison per item.
+  bool inOrder = true;
+  for (ArrayIndexT index = index_First + 1; inOrder && index <= mItemCount; ++index) {
+    inOrder = CompareItems(GetItemPtr(index - 1), GetItemPtr(index)) <= 0;
+  }
+  if (inOrder) {
+    mIsSorted = true;
+    return;
+  }
   std::vector<ArrayIndexT> order(static_cast<std::size_t>(mItemCount));
   std::iota(order.begin(), order.end(), ArrayIndexT{index_First});
   std::stable_sort(order.begin(), order.end(),

@@ -174,7 +174,8 @@ void ApplyPattern(OpaqueGrafPtr& port, const QRegion& pixels, const Pattern& pat
     if (!bit && operation != 0) {
       return;  // or, xor and bic leave the pixels of a clear bit alone
     }
-    for (const QRect& rect : pixels) {
+    for (const QRect& pixelRect : pixels) {
+      const QRect rect = QtToolbox::DevicePixels(port, pixelRect);
       for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto* first = reinterpret_cast<QRgb*>(port.image.scanLine(y)) + rect.left();
         auto* last = first + rect.width();
@@ -187,12 +188,15 @@ void ApplyPattern(OpaqueGrafPtr& port, const QRegion& pixels, const Pattern& pat
     }
     return;
   }
-  for (const QRect& rect : pixels) {
+  // A pattern's bit covers the device pixels of one pixel of the port.
+  const int scale = port.scale;
+  for (const QRect& pixelRect : pixels) {
+    const QRect rect = QtToolbox::DevicePixels(port, pixelRect);
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(port.image.scanLine(y));
-      const UInt8 row = pattern.pat[y & 7];
+      const UInt8 row = pattern.pat[(y / scale) & 7];
       for (int x = rect.left(); x <= rect.right(); ++x) {
-        const bool bit = (((row >> (7 - (x & 7))) & 1) != 0) != inverted;
+        const bool bit = (((row >> (7 - ((x / scale) & 7))) & 1) != 0) != inverted;
         QRgb& pixel = line[x];
         switch (operation) {
           case 0:
@@ -300,19 +304,20 @@ void CopyBits(const BitMap* source, const BitMap* destination, const Rect* sourc
       EmptyRect(destRect)) {
     return;
   }
-  const QRect sourcePixels = QtToolbox::ToImage(*from, *sourceRect);
-  const QRect destPixels = QtToolbox::ToImage(*to, *destRect);
+  const QRect sourcePixels = QtToolbox::DevicePixels(*from, QtToolbox::ToImage(*from, *sourceRect));
+  const QRect destPixels = QtToolbox::DevicePixels(*to, QtToolbox::ToImage(*to, *destRect));
   QImage piece = from->image.copy(sourcePixels);
   if (piece.size() != destPixels.size()) {
     piece = piece.scaled(destPixels.size());
   }
-  QRegion pixels = QRegion(destPixels) & QtToolbox::DrawableRegion(*to);
+  QRegion pixels = QRegion(QtToolbox::ToImage(*to, *destRect)) & QtToolbox::DrawableRegion(*to);
   if (mask != nullptr) {
     pixels &= mask->region.translated(-to->origin.h, -to->origin.v);
   }
   const QRgb fore = QtToolbox::ToQRgb(to->foreColour);
   const QRgb back = QtToolbox::ToQRgb(to->backColour);
-  for (const QRect& rect : pixels) {
+  for (const QRect& pixelRect : pixels) {
+    const QRect rect = QtToolbox::DevicePixels(*to, pixelRect);
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(to->image.scanLine(y));
       const auto* sourceLine = reinterpret_cast<const QRgb*>(piece.constScanLine(y - destPixels.top()));

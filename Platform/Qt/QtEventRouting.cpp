@@ -23,6 +23,7 @@ constexpr EventTypeSpec kRoutedTypes[] = {
     {kEventClassTextInput, kEventTextInputUnicodeForKeyEvent},
     {kEventClassWindow, kEventWindowClose},
     {kEventClassWindow, kEventWindowClickDragRgn},
+    {kEventClassWindow, kEventWindowExpanded},
 };
 
 template <typename T>
@@ -112,6 +113,34 @@ void StandardFrameClick(WindowRef window, WindowPartCode part) {
   }
 }
 
+// Asks an inactive window how the click is to act on it; false when the click is not to be handled any
+// further. A window that does not take the question is activated by the click as usual.
+bool AskClickActivation(EventRef mouseDown, WindowRef window, Point where, WindowPartCode part) {
+  const OpaqueWindowPtr* record = QtToolbox::LiveWindow(window);
+  if (record == nullptr || IsWindowActive(window) || QtToolbox::IsFloatingClass(record->windowClass)) {
+    return true;
+  }
+  EventRef question = nullptr;
+  CreateEvent(nullptr, kEventClassWindow, kEventWindowGetClickActivation, 0, kEventAttributeNone, &question);
+  SetEventParameter(question, kEventParamDirectObject, typeWindowRef, sizeof(window), &window);
+  SetEventParameter(question, kEventParamMouseLocation, typeQDPoint, sizeof(where), &where);
+  SetEventParameter(question, kEventParamWindowPartCode, typeWindowPartCode, sizeof(part), &part);
+  const UInt32 modifiers = QtToolbox::Input().modifiers;
+  SetEventParameter(question, kEventParamKeyModifiers, typeUInt32, sizeof(modifiers), &modifiers);
+  SetEventParameter(question, kEventParamEvent, typeEventRef, sizeof(mouseDown), &mouseDown);
+  ClickActivationResult result = kActivateAndHandleClick;
+  const bool answered = Send(question, window) == noErr &&
+                        Get(question, kEventParamClickActivation, typeClickActivationResult, &result);
+  ReleaseEvent(question);
+  if (!answered || QtToolbox::LiveWindow(window) == nullptr) {
+    return QtToolbox::LiveWindow(window) != nullptr;
+  }
+  if (result == kActivateAndIgnoreClick || result == kActivateAndHandleClick) {
+    SelectIfInactive(window);
+  }
+  return result == kActivateAndHandleClick || result == kDoNotActivateAndHandleClick;
+}
+
 OSStatus MouseDown(EventRef event, Point where) {
   WindowPartCode part = inNoWindow;
   WindowRef window = MouseWindow(event, where, &part);
@@ -119,6 +148,9 @@ OSStatus MouseDown(EventRef event, Point where) {
     return eventNotHandledErr;
   }
   if (BlockedByModal(window)) {
+    return noErr;
+  }
+  if (!AskClickActivation(event, window, where, part)) {
     return noErr;
   }
   QtToolbox::Input().captureWindow = window;

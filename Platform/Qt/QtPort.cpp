@@ -1,7 +1,9 @@
 // Graphics ports: the current port, offscreen worlds, origin and coordinates, clip, pen and colour state.
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "Platform/Qt/QtToolboxInternal.h"
@@ -33,6 +35,20 @@ OpaqueGrafPtr* Port(CGrafPtr port) {
 }
 
 QRegion WideOpenRegion() { return QRegion(-kWideOpen, -kWideOpen, 2 * kWideOpen, 2 * kWideOpen); }
+
+// A window's port has as many device pixels per pixel as the screens have at most (a scale between whole
+// numbers is rounded up, and the window shows the image scaled down a little), so that text is drawn sharp.
+int WindowScale() {
+  const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+  return std::clamp(int(std::ceil(ratio - 0.01)), 1, 4);
+}
+
+QImage NewImage(int width, int height, int scale) {
+  QImage image(width * scale, height * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::white);
+  return image;
+}
 
 RGBColor BasicColour(SInt32 colour) {
   switch (colour) {
@@ -72,8 +88,8 @@ OpaqueGrafPtr& CurrentPort() {
 
 std::unique_ptr<OpaqueGrafPtr> MakePort(int width, int height, WindowRef window) {
   auto port = std::make_unique<OpaqueGrafPtr>();
-  port->image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  port->image.fill(Qt::white);
+  port->scale = window != nullptr ? WindowScale() : 1;
+  port->image = NewImage(std::max(width, 1), std::max(height, 1), port->scale);
   port->clip = WideOpenRegion();
   port->pen = PenState{};
   port->pen.pnSize = Point{1, 1};
@@ -110,8 +126,17 @@ QRect ToImage(const OpaqueGrafPtr& port, const Rect& local) {
                local.bottom - local.top);
 }
 
+QRect ImageRect(const OpaqueGrafPtr& port) {
+  return QRect(0, 0, port.image.width() / port.scale, port.image.height() / port.scale);
+}
+
+QRect DevicePixels(const OpaqueGrafPtr& port, const QRect& rect) {
+  return QRect(rect.left() * port.scale, rect.top() * port.scale, rect.width() * port.scale,
+               rect.height() * port.scale);
+}
+
 QRegion DrawableRegion(const OpaqueGrafPtr& port) {
-  QRegion region = port.clip.translated(-port.origin.h, -port.origin.v) & QRegion(port.image.rect());
+  QRegion region = port.clip.translated(-port.origin.h, -port.origin.v) & QRegion(ImageRect(port));
   if (port.visLimit) {
     region &= *port.visLimit;
   }
@@ -127,13 +152,12 @@ void PortChanged(OpaqueGrafPtr& port) {
 void ResizePortImage(OpaqueGrafPtr& port, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (port.image.width() == width && port.image.height() == height) {
+  if (ImageRect(port).size() == QSize(width, height)) {
     return;
   }
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  for (int y = 0; y < std::min(height, port.image.height()); ++y) {
-    std::copy_n(reinterpret_cast<const QRgb*>(port.image.constScanLine(y)), std::min(width, port.image.width()),
+  QImage image = NewImage(width, height, port.scale);
+  for (int y = 0; y < std::min(image.height(), port.image.height()); ++y) {
+    std::copy_n(reinterpret_cast<const QRgb*>(port.image.constScanLine(y)), std::min(image.width(), port.image.width()),
                 reinterpret_cast<QRgb*>(image.scanLine(y)));
   }
   port.image = std::move(image);
@@ -199,8 +223,8 @@ Rect* GetPortBounds(CGrafPtr port, Rect* bounds) {
   const OpaqueGrafPtr* p = Port(port);
   bounds->left = p->origin.h;
   bounds->top = p->origin.v;
-  bounds->right = SInt16(p->origin.h + p->image.width());
-  bounds->bottom = SInt16(p->origin.v + p->image.height());
+  bounds->right = SInt16(p->origin.h + QtToolbox::ImageRect(*p).width());
+  bounds->bottom = SInt16(p->origin.v + QtToolbox::ImageRect(*p).height());
   return bounds;
 }
 
@@ -239,8 +263,9 @@ const BitMap* GetPortBitMapForCopyBits(CGrafPtr port) { return &Port(port)->bitM
 void GetCPixel(SInt16 h, SInt16 v, RGBColor* colour) {
   const OpaqueGrafPtr& port = QtToolbox::CurrentPort();
   const QPoint pixel = QtToolbox::ToImage(port, Point{v, h});
-  *colour = port.image.rect().contains(pixel) ? QtToolbox::FromQRgb(port.image.pixel(pixel))
-                                              : RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+  *colour = QtToolbox::ImageRect(port).contains(pixel)
+                ? QtToolbox::FromQRgb(port.image.pixel(pixel * port.scale))
+                : RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
 }
 
 // ---- Clip -----------------------------------------------------------------------------------------------
@@ -278,7 +303,7 @@ void SetPortClipRegion(CGrafPtr port, RgnHandle region) {
 RgnHandle GetPortVisibleRegion(CGrafPtr port, RgnHandle region) {
   if (region != nullptr) {
     const OpaqueGrafPtr* p = Port(port);
-    QRegion visible(p->image.rect());
+    QRegion visible(QtToolbox::ImageRect(*p));
     if (p->visLimit) {
       visible &= *p->visLimit;
     }

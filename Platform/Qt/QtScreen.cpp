@@ -2,8 +2,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Platform/Qt/QtToolboxInternal.h"
 #include "Platform/Toolbox/Screen.h"
@@ -28,6 +30,16 @@ GDHandle DeviceOf(QScreen* screen) {
 Rect ToRect(const QRect& rect) {
   return Rect{SInt16(rect.top()), SInt16(rect.left()), SInt16(rect.top() + rect.height()),
               SInt16(rect.left() + rect.width())};
+}
+
+// The main screen a test has set: its whole bounds and its available part.
+struct STestScreen {
+  Rect bounds;
+  Rect available;
+};
+std::optional<STestScreen>& TestScreen() {
+  static std::optional<STestScreen> screen;
+  return screen;
 }
 
 QScreen* ScreenOf(GDHandle device) {
@@ -65,12 +77,20 @@ GDHandle GetNextDevice(GDHandle device) {
 
 Rect* GetDeviceBounds(GDHandle device, Rect* bounds) {
   const QScreen* screen = ScreenOf(device);
+  if (TestScreen() && screen == QGuiApplication::primaryScreen()) {
+    *bounds = TestScreen()->bounds;
+    return bounds;
+  }
   *bounds = screen != nullptr ? ToRect(screen->geometry()) : Rect{0, 0, 768, 1024};
   return bounds;
 }
 
 OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* availableRect) {
   const QScreen* screen = ScreenOf(device);
+  if (TestScreen() && screen == QGuiApplication::primaryScreen()) {
+    *availableRect = TestScreen()->available;
+    return noErr;
+  }
   *availableRect = screen != nullptr ? ToRect(screen->availableGeometry()) : Rect{0, 0, 768, 1024};
   return noErr;
 }
@@ -83,9 +103,22 @@ BitMap* GetQDGlobalsScreenBits(BitMap* screenBits) {
 }
 
 SInt16 GetMBarHeight() {
+  if (TestScreen()) {
+    return SInt16(TestScreen()->available.top - TestScreen()->bounds.top);
+  }
   const QScreen* screen = ScreenOf(nullptr);
   if (screen == nullptr) {
     return 0;
   }
   return SInt16(std::max(0, screen->availableGeometry().top() - screen->geometry().top()));
+}
+
+void SetMainScreenForTesting(const Rect* bounds, SInt16 menuBarHeight) {
+  if (bounds == nullptr) {
+    TestScreen().reset();
+    return;
+  }
+  Rect available = *bounds;
+  available.top = SInt16(std::min<int>(bounds->top + std::max<SInt16>(menuBarHeight, 0), bounds->bottom));
+  TestScreen() = STestScreen{*bounds, available};
 }

@@ -24,7 +24,10 @@ struct OpaqueRgnHandle {
 };
 
 struct OpaqueGrafPtr {
-  QImage image;                    // RGB32; its first pixel lies at the origin
+  // RGB32 of the port's size times `scale` device pixels each way, with that device pixel ratio, so that
+  // painters draw in the port's coordinates; its first pixel lies at the origin.
+  QImage image;
+  int scale = 1;                   // device pixels per pixel: the screen's for a window, 1 offscreen
   Point origin;                    // local coordinates of the image's top left
   QRegion clip;                    // local coordinates
   std::optional<QRegion> visLimit;  // image coordinates: the update region while an update runs
@@ -78,9 +81,12 @@ OpaqueGrafPtr& CurrentPort();
 std::unique_ptr<OpaqueGrafPtr> MakePort(int width, int height, WindowRef window);
 void ForgetPort(OpaqueGrafPtr* port);
 bool IsLivePort(const OpaqueGrafPtr* port);
-// Local point or rectangle to image coordinates.
+// Local point or rectangle to image coordinates (the port's pixels, whatever its scale).
 QPoint ToImage(const OpaqueGrafPtr& port, Point local);
 QRect ToImage(const OpaqueGrafPtr& port, const Rect& local);
+// The whole image in image coordinates, and a rectangle of them in the image's device pixels.
+QRect ImageRect(const OpaqueGrafPtr& port);
+QRect DevicePixels(const OpaqueGrafPtr& port, const QRect& rect);
 // Where drawing may reach, in image coordinates: clip, image bounds and the update limit.
 QRegion DrawableRegion(const OpaqueGrafPtr& port);
 // The window shows the port's image again.

@@ -100,7 +100,7 @@ bool SetContent(OpaqueWindowPtr& window, const Rect& content, UInt32 userAttribu
   if (Width(previous) != Width(bounds) || Height(previous) != Height(bounds)) {
     attributes |= kWindowBoundsChangeSizeChanged;
     QtToolbox::ResizePortImage(*window.port, Width(bounds), Height(bounds));
-    window.update = QRegion(window.port->image.rect());
+    window.update = QRegion(QtToolbox::ImageRect(*window.port));
   }
   if (!post) {
     QtToolbox::PlaceWidget(window);

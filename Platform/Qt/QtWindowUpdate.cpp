@@ -4,7 +4,7 @@
 namespace {
 
 QRegion ToImage(const OpaqueWindowPtr& window, const QRegion& local) {
-  return local.translated(-window.port->origin.h, -window.port->origin.v) & QRegion(window.port->image.rect());
+  return local.translated(-window.port->origin.h, -window.port->origin.v) & QRegion(QtToolbox::ImageRect(*window.port));
 }
 
 QRegion LocalRect(const Rect* bounds) {

@@ -65,6 +65,9 @@ void CQtContentWidget::paintEvent(QPaintEvent* /*event*/) {
     return;
   }
   QPainter painter(this);
+  // The image has the device pixels of the screen with the most: elsewhere it is scaled down smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        window->port->image.devicePixelRatio() != devicePixelRatioF());
   painter.drawImage(QPoint(0, 0), window->port->image);
 }
 
@@ -195,6 +198,18 @@ void CQtWindowWidget::resizeEvent(QResizeEvent* event) {
 
 void CQtWindowWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    OpaqueWindowPtr* window = QtToolbox::LiveWindow(mWindow);
+    const bool minimized = isMinimized();
+    // The desktop collapsed or expanded the window (its frame's button, its task bar); CollapseWindow has
+    // recorded its own changes before they arrive here.
+    if (window != nullptr && window->collapsed != minimized) {
+      window->collapsed = minimized;
+      if (!minimized) {
+        PostWindowEvent(mWindow, kEventWindowExpanded);
+      }
+    }
+  }
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !mPlacing) {
     const OpaqueWindowPtr* window = QtToolbox::LiveWindow(mWindow);
     // The desktop activated the window (a click in its frame): the program hears of it as such a click.

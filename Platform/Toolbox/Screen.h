@@ -20,3 +20,8 @@ OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* availableRec
 // The main screen: bounds holds its whole rectangle, baseAddr is null.
 BitMap* GetQDGlobalsScreenBits(BitMap* screenBits);
 SInt16 GetMBarHeight();
+
+// For tests: the main screen reads as if its whole bounds were `bounds` (global) with the desktop's band of
+// menuBarHeight pixels at its top, for every function above; null gives the real screen back. Windows that
+// exist are not moved.
+void SetMainScreenForTesting(const Rect* bounds, SInt16 menuBarHeight);

@@ -14,7 +14,8 @@
 //     when no handler takes it, an inactive window is selected. In the frame (only tests click there: the
 //     desktop draws the real frame) it becomes kEventWindowClickDragRgn, ...ResizeRgn, ...CloseRgn,
 //     ...ProxyIconRgn or ...StructureRgn; when no handler takes that, the layer selects the window, and a
-//     click in the close box sends kEventWindowClose (the layer closes nothing itself: the program disposes);
+//     click in the close box sends kEventWindowClose (the layer closes nothing itself: the program disposes).
+//     Before either, an inactive window that is not floating gets kEventWindowGetClickActivation;
 //   - drags and the mouse up go to the window where the button went down, moves and wheel turns to the
 //     window under the mouse;
 //   - keys go to the window of the app-modal state, else to the active non-floating window. A raw key down
@@ -174,6 +175,20 @@ enum : UInt32 {
   kWindowBoundsChangeSizeChanged = 1u << 2,
   kWindowBoundsChangeOriginChanged = 1u << 3,
 };
+
+// kEventWindowGetClickActivation: sent to an inactive window before a click in it is handled, with the
+// mouse location, the modifiers, the part code and the mouse-down event (kEventParamEvent). A handler that
+// takes it answers with kEventParamClickActivation; when none does, the click activates the window as usual.
+using ClickActivationResult = UInt32;
+enum : ClickActivationResult {
+  kActivateAndIgnoreClick = 0,
+  kDoNotActivateAndIgnoreClick = 1,
+  kDoNotActivateAndHandleClick = 2,
+  kActivateAndHandleClick = 3,
+};
+inline constexpr EventParamName kEventParamClickActivation = FourCC("clac");
+inline constexpr EventParamType typeClickActivationResult = FourCC("clac");
+inline constexpr EventParamName kEventParamEvent = FourCC("evnt");
 
 inline constexpr EventParamName kEventParamWindowRef = FourCC("wind");
 inline constexpr EventParamName kEventParamAttributes = FourCC("attr");

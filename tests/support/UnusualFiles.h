@@ -73,30 +73,6 @@ class CPipeFeeder {
   std::thread mThread;
 };
 
-// Lowers the largest file size this process may write, as a full disk would stop a save half-way.
-class CFileSizeLimit {
- public:
-  explicit CFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &mFormer);
-    mFormerHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = mFormer;
-    limit.rlim_cur = bytes;
-    mActive = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~CFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &mFormer);
-    std::signal(SIGXFSZ, mFormerHandler);
-  }
-  CFileSizeLimit(const CFileSizeLimit&) = delete;
-  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-  bool IsActive() const { return mActive; }
-
- private:
-  rlimit mFormer{};
-  void (*mFormerHandler)(int) = nullptr;
-  bool mActive = false;
-};
-
 // Runs body in a child process, as the user nobody when we are root, so that folder permissions count;
 // the child's result (0 to 255), or -1 when it could not run or did not end normally.
 inline int RunAsOrdinaryUser(const std::function<int()>& body) {

@@ -11,6 +11,7 @@
 #include "tests/LibMac/Utility/PreferenceTestSupport.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(PreferenceFile, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
   UPreference::SetParamString(P("filler"), P(std::string(200, 'x')), 0);
   for (int i = 0; i < 40; ++i) UPreference::SetParamValue(P("n" + std::to_string(i)), i, 0);
   {
-    KZTest::CFileSizeLimit limit(100);
+    KZTest::StFileSizeLimit limit(100);
     ASSERT_TRUE(limit.IsActive());
     EXPECT_EQ(UPreference::SaveFile(P(kPrefsName), kCreator, kType), -1);
   }

@@ -120,6 +120,36 @@ TEST(ArrayTest, SortsSignedNumbersWithTheLongComparator) {
   EXPECT_EQ(bytes[3], 200);
 }
 
+// Counts its comparisons; orders by the first byte only, so that items equal to it show whether a sort kept
+// their order.
+class CCountingComparator : public LComparator {
+ public:
+  SInt32 Compare(const void* a, const void* b, UInt32, UInt32) const override {
+    ++mCount;
+    return SInt32(*static_cast<const UInt8*>(a)) - SInt32(*static_cast<const UInt8*>(b));
+  }
+  mutable int mCount = 0;
+};
+
+TEST(ArrayTest, SortingAnArrayInOrderComparesEachItemOnceAndKeepsEqualItemsInPlace) {
+  CCountingComparator comparator;
+  TArray<UInt16> array(&comparator, false, false);
+  // Little-endian: the low byte is compared; 0x0101 and 0x0201 are equal to it.
+  for (UInt16 item : {UInt16(0x0001), UInt16(0x0201), UInt16(0x0101), UInt16(0x0005), UInt16(0x0009)}) {
+    array.AddItem(item);
+  }
+  array.Sort();
+  EXPECT_EQ(comparator.mCount, 4);
+  EXPECT_EQ(array[2], 0x0201);
+  EXPECT_EQ(array[3], 0x0101);
+  // Out of order, it is sorted stably.
+  array.AddItem(UInt16(0x0301));
+  array.Sort();
+  std::vector<UInt16> items;
+  for (ArrayIndexT i = 1; i <= array.GetCount(); ++i) items.push_back(array[i]);
+  EXPECT_EQ(items, (std::vector<UInt16>{0x0001, 0x0201, 0x0101, 0x0301, 0x0005, 0x0009}));
+}
+
 TEST(ComparatorTest, ComparesBytesThenLengths) {
   const LComparator& comparator = *LComparator::GetComparator();
   struct SCase {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "Platform/Qt/QtWindows.h"
@@ -274,6 +275,84 @@ TEST_F(EventRoutingTest, FrameClicksBecomeWindowClickEvents) {
   ASSERT_EQ(clicks.Seen().size(), 2u);
   EXPECT_EQ(clicks.Seen()[1].kind, kEventWindowClose);
   EXPECT_TRUE(IsValidWindowPtr(window));
+}
+
+// A handler of kEventWindowGetClickActivation that answers, or leaves the question to the layer.
+class CClickActivationAnswer {
+ public:
+  CClickActivationAnswer(WindowRef window, std::optional<ClickActivationResult> answer) : mAnswer(answer) {
+    const EventTypeSpec type{kEventClassWindow, kEventWindowGetClickActivation};
+    InstallEventHandler(GetWindowEventTarget(window), &Handle, 1, &type, this, &mHandler);
+  }
+  ~CClickActivationAnswer() { RemoveEventHandler(mHandler); }
+  CClickActivationAnswer(const CClickActivationAnswer&) = delete;
+  CClickActivationAnswer& operator=(const CClickActivationAnswer&) = delete;
+  int Asked() const { return mAsked; }
+  WindowPartCode Part() const { return mPart; }
+  bool HadMouseDown() const { return mHadMouseDown; }
+
+ private:
+  static OSStatus Handle(EventHandlerCallRef, EventRef event, void* userData) {
+    auto* self = static_cast<CClickActivationAnswer*>(userData);
+    ++self->mAsked;
+    GetEventParameter(event, kEventParamWindowPartCode, typeWindowPartCode, nullptr, sizeof self->mPart, nullptr,
+                      &self->mPart);
+    EventRef mouseDown = nullptr;
+    GetEventParameter(event, kEventParamEvent, typeEventRef, nullptr, sizeof mouseDown, nullptr, &mouseDown);
+    self->mHadMouseDown = mouseDown != nullptr && GetEventKind(mouseDown) == kEventMouseDown;
+    if (!self->mAnswer) {
+      return eventNotHandledErr;
+    }
+    SetEventParameter(event, kEventParamClickActivation, typeClickActivationResult, sizeof *self->mAnswer,
+                      &*self->mAnswer);
+    return noErr;
+  }
+  std::optional<ClickActivationResult> mAnswer;
+  EventHandlerRef mHandler = nullptr;
+  int mAsked = 0;
+  WindowPartCode mPart = inNoWindow;
+  bool mHadMouseDown = false;
+};
+
+TEST_F(EventRoutingTest, AClickInAnInactiveWindowFirstAsksItHowTheClickActivatesIt) {
+  struct Case {
+    const char* title;
+    std::optional<ClickActivationResult> answer;
+    bool activated;
+    bool clickGoesOn;
+  };
+  const std::vector<Case> cases = {
+      {"not answered", std::nullopt, true, true},
+      {"activate and handle", kActivateAndHandleClick, true, true},
+      {"activate and ignore", kActivateAndIgnoreClick, true, false},
+      {"neither", kDoNotActivateAndIgnoreClick, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    StWindow back(kDocumentWindowClass, Rect{100, 50, 200, 150});
+    StWindow front(kDocumentWindowClass, Rect{100, 300, 200, 400});
+    const CClickActivationAnswer answer(back, c.answer);
+    CEventRecorder mouse(GetWindowEventTarget(back), kMouseTypes, eventNotHandledErr);
+    PostMouseEvent(kEventMouseDown, Point{150, 100}, 0);
+    DispatchPendingEvents();
+    EXPECT_EQ(answer.Asked(), 1);
+    EXPECT_EQ(answer.Part(), inContent);
+    EXPECT_TRUE(answer.HadMouseDown());
+    EXPECT_EQ(IsWindowActive(back), c.activated);
+    EXPECT_EQ(mouse.Seen().size(), c.clickGoesOn ? 1u : 0u);
+    // Once active it is not asked again; frame clicks of an inactive window ask too.
+    if (c.activated) {
+      PostMouseEvent(kEventMouseDown, Point{150, 100}, 0);
+      DispatchPendingEvents();
+      EXPECT_EQ(answer.Asked(), 1);
+    } else {
+      PostMouseEvent(kEventMouseDown, Point{90, 100}, 0);
+      DispatchPendingEvents();
+      EXPECT_EQ(answer.Asked(), 2);
+      EXPECT_EQ(answer.Part(), inDrag);
+    }
+    FlushEventQueue(GetMainEventQueue());
+  }
 }
 
 TEST_F(EventRoutingTest, AppModalWindowTakesKeysAndOtherWindowsLoseTheirClicks) {

@@ -222,6 +222,24 @@ TEST_F(ServicesTest, ScreenBoundsAndTheMenuBarBand) {
   EXPECT_EQ(available.top - screen.bounds.top >= GetMBarHeight(), true);
 }
 
+TEST_F(ServicesTest, ATestCanGiveTheMainScreenASizeOfItsOwn) {
+  const Rect test{0, 0, 450, 640};
+  SetMainScreenForTesting(&test, 24);
+  BitMap screen;
+  GetQDGlobalsScreenBits(&screen);
+  EXPECT_EQ(screen.bounds, test);
+  Rect bounds;
+  GetDeviceBounds(GetMainDevice(), &bounds);
+  EXPECT_EQ(bounds, test);
+  Rect available;
+  ASSERT_EQ(GetAvailableWindowPositioningBounds(GetMainDevice(), &available), noErr);
+  EXPECT_EQ(available, (Rect{24, 0, 450, 640}));
+  EXPECT_EQ(GetMBarHeight(), 24);
+  SetMainScreenForTesting(nullptr, 0);
+  GetQDGlobalsScreenBits(&screen);
+  EXPECT_NE(screen.bounds, test);
+}
+
 TEST_F(ServicesTest, CursorStateShowsOnTheWindows) {
   StWindow window(kDocumentWindowClass, Rect{100, 100, 200, 300});
   QWidget* widget = GetQtWindowWidget(window);

@@ -263,6 +263,31 @@ TEST_F(WindowManagerTest, MenuBarJoinsTheFrameAndTheRenderedWindow) {
   EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+TEST_F(WindowManagerTest, AnExpandedWindowIsToldSoWhetherTheProgramOrTheDesktopCollapsedIt) {
+  StWindow window(kDocumentWindowClass, Rect{100, 100, 200, 300});
+  CEventRecorder expanded(GetWindowEventTarget(window), {{kEventClassWindow, kEventWindowExpanded}});
+  // The program's own collapse and expand.
+  ASSERT_EQ(CollapseWindow(window, true), noErr);
+  EXPECT_TRUE(IsWindowCollapsed(window));
+  ASSERT_EQ(CollapseWindow(window, false), noErr);
+  DispatchPendingEvents();
+  EXPECT_FALSE(IsWindowCollapsed(window));
+  EXPECT_EQ(expanded.Seen().size(), 1u);
+  // The desktop's: its frame's button minimises the native window, its task bar restores it.
+  expanded.Clear();
+  QWidget* widget = GetQtWindowWidget(window);
+  ASSERT_NE(widget, nullptr);
+  widget->showMinimized();
+  DispatchPendingEvents();
+  EXPECT_TRUE(IsWindowCollapsed(window));
+  EXPECT_TRUE(expanded.Seen().empty());
+  widget->showNormal();
+  DispatchPendingEvents();
+  EXPECT_FALSE(IsWindowCollapsed(window));
+  ASSERT_EQ(expanded.Seen().size(), 1u);
+  EXPECT_EQ(expanded.Seen()[0].window, window.Get());
+}
+
 TEST_F(WindowManagerTest, DisposedWindowsAreForgotten) {
   WindowRef window = nullptr;
   const Rect bounds{100, 100, 200, 300};

@@ -15,6 +15,7 @@
 #include "librarian/model/ParameterArray.h"
 #include "tests/e2e/EndToEndSetup.h"
 #include "tests/librarian/app/TableWindowSupport.h"
+#include "tests/librarian/app/TransferTestSupport.h"
 #include "tools/emulated_unit/UnitMemory.h"
 
 namespace {
@@ -29,14 +30,7 @@ using EndToEnd::SStartup;
 using KZTool::CUnitMemory;
 using KZTool::EMessageKind;
 using Rows = std::vector<TableIndexT>;
-
-constexpr unsigned char kWarningSettings[] = "\x10Warning Settings";
-const std::vector<const unsigned char*> kWarningKeys = {
-    reinterpret_cast<const unsigned char*>("\x0B" "Enable Read"),
-    reinterpret_cast<const unsigned char*>("\x0C" "Enable Write"),
-    reinterpret_cast<const unsigned char*>("\x14" "Enable TemporaryRead"),
-    reinterpret_cast<const unsigned char*>("\x15" "Enable TemporaryWrite"),
-};
+using TransferTest::DontAsk;
 
 SStartup Fast() {
   SStartup startup;
@@ -58,11 +52,6 @@ class TableTransfers : public ::testing::Test {
     for (const SModalHistoryEntry& entry : GetModalHistory()) EXPECT_FALSE(entry.mismatched) << entry.description;
     ClearModalScript();
   }
-  // The confirmations are not asked (the check boxes were set before).
-  static void DontAsk() {
-    UPreference::SeekTag(kWarningSettings, true);
-    for (const unsigned char* key : kWarningKeys) UPreference::SetParamValue(key, 0, 0);
-  }
   CMultiParamTableView& Table() { return mWindow->Table(); }
   Bytes Image(std::size_t index) const { return ImageOf(*mDocument.GetCurrentData(), int(index)); }
   std::vector<Bytes> Images() const {
@@ -75,15 +64,7 @@ class TableTransfers : public ::testing::Test {
     Table().GetSelectedParamIndexes(indexes, false);
     return indexes;
   }
-  // The patch numbers the unit was asked for, in order.
-  std::vector<int> RequestedPatches() {
-    std::vector<int> patches;
-    for (const auto& message : mApp.Unit().Received(EMessageKind::Rq1)) {
-      const auto parsed = KZTool::ParseMavrel(message.bytes);
-      if (parsed) patches.push_back(int((parsed->address - CUnitMemory::kUserBase) / CUnitMemory::kUserStride));
-    }
-    return patches;
-  }
+  std::vector<int> RequestedPatches() { return TransferTest::RequestedPatches(mApp.Unit()); }
 
   StTableTestEnvironment mEnvironment;
   CStartedApplication mApp;
@@ -128,7 +109,7 @@ TEST_F(TableTransfers, WritingTwoSelectedRowsSendsEighteenDataSetsToThosePatches
   mWindow->ClickRow(3, cmdKey);  // index 197
   ASSERT_EQ(Selected(), (std::vector<int>{199, 197}));
   ASSERT_TRUE(Table().WriteUserParams(true));
-  const std::vector<SDataSet> sets = DataSets(mApp.Unit().Received(EMessageKind::Dt1));
+  const std::vector<SDataSet> sets = TransferTest::WaitForDataSets(mApp.Unit(), 18);
   ASSERT_EQ(sets.size(), 18u);
   for (std::size_t k = 0; k < 18; ++k) {
     const int patch = k < 9 ? 199 : 197;
@@ -151,11 +132,12 @@ TEST_F(TableTransfers, TheRowButtonsReadAndWriteTheTemporaryPatchAndSoDoesAnOpti
   EXPECT_EQ(mWindow->CellText(6, 2), "EMU TEMPORARY   ");
   // The write button of row 9: index 8 goes to the temporary patch.
   TableTest::ClickAt(TableTest::CellPoint(mWindow->Buttons(), STableCell(9, 2)));
+  ASSERT_EQ(TransferTest::WaitForDataSets(mApp.Unit(), 9).size(), 9u);
   EXPECT_EQ(mApp.Unit().GetTemporaryPatch(), Image(8));
-  ASSERT_EQ(DataSets(mApp.Unit().Received(EMessageKind::Dt1)).size(), 9u);
   EXPECT_EQ(DataSets(mApp.Unit().Received(EMessageKind::Dt1))[0].address, CUnitMemory::kTemporaryBase);
   // An option double click on row 12 writes index 11 there too, and opens no editor.
   mWindow->DoubleClickRow(12, optionKey, 3);
+  EXPECT_EQ(TransferTest::WaitForDataSets(mApp.Unit(), 18).size(), 18u);
   EXPECT_EQ(mApp.Unit().GetTemporaryPatch(), Image(11));
   EXPECT_FALSE(Table().IsEditing());
   EXPECT_TRUE(mApp.Errors().mTexts.empty());
@@ -202,7 +184,7 @@ TEST_F(TableTransfers, AConfirmationAnsweredWithOKLetsTheTransferGoOn) {
   mWindow->ClickRow(3);
   QueueModalResponse(ModalButton(EModalLoop::Dialog, msg_OK));
   ASSERT_TRUE(Table().WriteUserParams(true));
-  EXPECT_EQ(DataSets(mApp.Unit().Received(EMessageKind::Dt1)).size(), 9u);
+  EXPECT_EQ(TransferTest::WaitForDataSets(mApp.Unit(), 9).size(), 9u);
 }
 
 class TableTransfersWithTheUnitOff : public TableTransfers {
@@ -230,38 +212,6 @@ TEST_F(TableTransfersWithTheUnitOff, AReadGivesTheConnectionMessageAndLeavesEver
   EXPECT_TRUE(mApp.Unit().Received(EMessageKind::Dt1).empty());
 }
 
-// The progress of a transfer in the real progress dialog, whose Cancel button is clicked once the clock
-// passes a time.
-class StClickCancelAt {
- public:
-  StClickCancelAt(CMacProgressBar& progress, EventTimerInterval when) : mProgress(progress) {
-    InstallEventLoopTimer(GetMainEventLoop(), when, 0, &Fire, this, &mTimer);
-  }
-  ~StClickCancelAt() { RemoveEventLoopTimer(mTimer); }
-  StClickCancelAt(const StClickCancelAt&) = delete;
-  StClickCancelAt& operator=(const StClickCancelAt&) = delete;
-  bool Clicked() const { return mClicked; }
-
- private:
-  static void Fire(EventLoopTimerRef, void* userData) {
-    auto* self = static_cast<StClickCancelAt*>(userData);
-    LWindow* dialog = self->mProgress.GetDialogWindow();
-    if (dialog == nullptr) return;
-    if (LPane* cancel = dialog->FindPaneByID(3)) {
-      Rect frame;
-      cancel->CalcPortFrameRect(frame);
-      Point where{SInt16((frame.top + frame.bottom) / 2), SInt16((frame.left + frame.right) / 2)};
-      cancel->PortToGlobalPoint(where);
-      PostMouseEvent(kEventMouseDown, where, 0);
-      PostMouseEvent(kEventMouseUp, where, 0);
-      self->mClicked = true;
-    }
-  }
-  CMacProgressBar& mProgress;
-  EventLoopTimerRef mTimer = nullptr;
-  bool mClicked = false;
-};
-
 TEST_F(TableTransfers, ACancelInTheProgressDialogBringsBackThePatchesOfBeforeTheRead) {
   DontAsk();
   CMacProgressBar progress;
@@ -272,7 +222,7 @@ TEST_F(TableTransfers, ACancelInTheProgressDialogBringsBackThePatchesOfBeforeThe
   bool read = true;
   {
     // Each patch takes 2.048 seconds of the clock: the click comes while the second one is read.
-    const StClickCancelAt cancel(progress, 3.0);
+    const TransferTest::StClickCancelAt cancel(progress, 3.0);
     read = Table().ReadUserParams(true);
     EXPECT_TRUE(cancel.Clicked());
   }

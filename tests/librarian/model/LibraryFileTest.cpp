@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/InitialFileDocument.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UnusualFiles.h"
 #include "tests/librarian/model/ModelTestSupport.h"
@@ -389,7 +388,7 @@ TEST_F(LibraryFileTest, ASaveThatFailsHalfWayKeepsTheFormerFile) {
   Fill(Patches(), {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"});
   bool saved = true;
   {
-    KZTest::CFileSizeLimit limit(6000);
+    KZTest::StFileSizeLimit limit(6000);
     ASSERT_TRUE(limit.IsActive());
     saved = mDocument.WriteDocument(PathOf("doc.mql"));
   }

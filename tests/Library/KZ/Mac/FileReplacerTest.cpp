@@ -10,6 +10,7 @@
 
 #include "Library/KZ/Mac/FileReplacer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(FileReplacer, AFailedWriteKeepsTheFormerFileWhole) {
   KZTest::WriteText(dir / "file", "former");
   bool saved = true;
   {
-    KZTest::CFileSizeLimit limit(1000);
+    KZTest::StFileSizeLimit limit(1000);
     ASSERT_TRUE(limit.IsActive());
     KZ::CFileReplacer file((dir / "file").string());
     ASSERT_TRUE(file.Open());
