@@ -88,7 +88,8 @@ bool CMainWindow::ExportSMF(CommandT command) {
 
   std::string path;
   UFileUtils::GetFullPathString(file, path, true);
-  KZ::CFileReplacer writer(path);
+  // Never in place: a failed export must leave the file it was to replace as it was.
+  KZ::CFileReplacer writer(path, KZ::CFileReplacer::EInPlace::Never);
   if (!writer.Open()) return false;
 
   std::vector<int> indexes;

@@ -46,7 +46,8 @@ bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM
 
 }  // namespace
 
-CFileReplacer::CFileReplacer(const std::string& target) : mTarget(FinalTarget(target)) {}
+CFileReplacer::CFileReplacer(const std::string& target, EInPlace inPlace)
+    : mTarget(FinalTarget(target)), mInPlaceRule(inPlace) {}
 
 CFileReplacer::~CFileReplacer() {
   if (!mCommitted) Discard();
@@ -66,7 +67,7 @@ bool CFileReplacer::Open() {
     const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor < 0) {
       if (errno == EEXIST) continue;
-      if (!FolderRefusesNewFiles(errno)) return false;
+      if (!FolderRefusesNewFiles(errno) || mInPlaceRule == EInPlace::Never) return false;
       // Nothing beside the target can be made: the target itself is written, as without a new file.
       mStream.open(mTarget, std::ios::out | std::ios::binary | std::ios::trunc);
       mInPlace = mStream.is_open();

@@ -1,7 +1,8 @@
 // Replaces a file only once its new contents are completely written: the bytes go into a new file in the
 // target's folder, which is renamed over the target when every write and the close succeeded and removed
 // otherwise. A link is saved through to the file it names, whether or not that file exists yet. Where the
-// folder lets no new file be made but the target may be written, the target is written in place instead.
+// folder lets no new file be made but the target may be written, the target is written in place instead,
+// unless the caller wants the former file kept whatever happens.
 #pragma once
 
 #include <fstream>
@@ -11,7 +12,9 @@ namespace KZ {
 
 class CFileReplacer {
  public:
-  explicit CFileReplacer(const std::string& target);
+  enum class EInPlace { Allowed, Never };
+
+  explicit CFileReplacer(const std::string& target, EInPlace inPlace = EInPlace::Allowed);
   // Removes the new file unless Commit succeeded.
   ~CFileReplacer();
   CFileReplacer(const CFileReplacer&) = delete;
@@ -34,6 +37,7 @@ class CFileReplacer {
   std::string mTarget;
   std::string mTemporary;
   std::ofstream mStream;
+  EInPlace mInPlaceRule;
   bool mInPlace = false;
   bool mCommitted = false;
 };

@@ -107,14 +107,17 @@ TEST(FileReplacer, WritesInPlaceWhereNoNewFileMayBeMade) {
   ::chmod((dir / "closed" / "open").c_str(), 0666);
   ::chmod((dir / "closed" / "locked").c_str(), 0444);
   ::chmod((dir / "closed").c_str(), 0555);
-  const auto save = [&](const char* name) {
+  const auto save = [&](const char* name, KZ::CFileReplacer::EInPlace inPlace = KZ::CFileReplacer::EInPlace::Allowed) {
     return KZTest::RunAsOrdinaryUser([&] {
-      KZ::CFileReplacer file((dir / "closed" / name).string());
+      KZ::CFileReplacer file((dir / "closed" / name).string(), inPlace);
       if (!file.Open()) return 1;
       file.GetStream() << "new";
       return file.IsInPlace() && file.Commit() ? 0 : 2;
     });
   };
+  // A caller that wants the former file kept whatever happens gets no in-place write.
+  EXPECT_EQ(save("open", KZ::CFileReplacer::EInPlace::Never), 1);
+  EXPECT_EQ(KZTest::ReadText(dir / "closed" / "open"), "former");
   EXPECT_EQ(save("open"), 0);
   EXPECT_EQ(save("locked"), 1);
   EXPECT_EQ(save("missing"), 1);
