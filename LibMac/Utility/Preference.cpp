@@ -12,7 +12,6 @@
 namespace {
 
 constexpr char kCR = '\r';
-constexpr char kLF = '\n';
 constexpr unsigned char kMaxTagLength = 249;   // "[" tag "]" CR LF in 255 characters
 constexpr unsigned char kMaxNameLength = 250;  // name " = " CR LF in 255 characters
 
@@ -110,7 +109,7 @@ bool UPreference::SeekValue(unsigned short index, bool create) {
   ClampPositions();
   sCurrPos = sParamPos;
   for (unsigned short slot = 0; slot < index; ++slot) {
-    if (SkipTo(',')) continue;
+    if (SkipValue()) continue;
     if (!create || !Insert(sCurrPos, ", ", 2)) return false;
     sCurrPos += 2;
   }
@@ -137,8 +136,7 @@ bool UPreference::ReadNumber(long& value) {
 
 long UPreference::GetValue(long defaultValue, unsigned short index) {
   if (!SeekValue(index, false)) return defaultValue;
-  SkipWhiteSpace();
-  ReadTo(',');
+  ReadValue();
   long value = 0;
   return ReadNumber(value) ? value : defaultValue;
 }
@@ -150,8 +148,7 @@ const unsigned char* UPreference::GetString(const unsigned char* defaultText, un
     CopyPString(fallback, sWorkString);
     return sWorkString;
   }
-  SkipWhiteSpace();
-  ReadTo(',');
+  ReadValue();
   return sWorkString;
 }
 
@@ -168,8 +165,7 @@ unsigned char UPreference::GetPString(unsigned char* text, const unsigned char* 
 void UPreference::ReadCoordinates(short* const* coordinates, int count, unsigned short index) {
   if (!SeekValue(index, false)) return;
   for (int i = 0; i < count; ++i) {
-    SkipWhiteSpace();
-    const bool more = ReadTo(',');
+    const bool more = ReadValue();
     long value = 0;
     ReadNumber(value);
     *coordinates[i] = static_cast<short>(value);
@@ -241,23 +237,22 @@ void UPreference::GetParamPoint(const unsigned char* name, Point& point, const P
 // Writing values
 
 void UPreference::SetData(const void* data, long length, unsigned short index) {
-  if (!sDataH || length < 0 || length > INT32_MAX || (length > 0 && data == nullptr)) return;
-  // A value is one line's part: CR or LF from outside (a device or file name) must not start new lines
-  // or sections, so each becomes a blank.
+  if (!sDataH || length < 0 || length > INT32_MAX / 4 || (length > 0 && data == nullptr)) return;
+  // A value from outside (a device or file name) may hold anything; what plain text would not carry goes in
+  // quoted, so that it stays one value on its line and starts no section.
   std::vector<char> value;
   try {
-    const char* bytes = static_cast<const char*>(data);
-    value.assign(bytes, bytes + length);
+    value = EncodeValue(static_cast<const char*>(data), length);
   } catch (const std::exception&) {
     return;
   }
-  std::replace(value.begin(), value.end(), kCR, ' ');
-  std::replace(value.begin(), value.end(), kLF, ' ');
 
+  QuoteOpenValuesBefore(index);
   if (!SeekValue(index, true)) return;
   SkipWhiteSpace();
   const SInt32 start = sCurrPos;
-  SInt32 end = start;
+  // The old value, quoted or plain, with the blanks after it.
+  SInt32 end = std::max(start, QuotedValueEnd(start));
   while (end < sDataSize && At(end) != ',' && At(end) != kCR) ++end;
   // The new text goes in before the old one goes out, so a failed insertion leaves the value as it was.
   if (!value.empty() && !Insert(end, value.data(), static_cast<long>(value.size()))) return;
@@ -359,7 +354,7 @@ void UPreference::DeleteValue(unsigned short index) {
   const SInt32 slotStart = sCurrPos;
   SkipWhiteSpace();
   const SInt32 textStart = sCurrPos;
-  if (SkipTo(',')) {
+  if (SkipValue()) {
     Delete(slotStart, sCurrPos - 1);  // the value with the "," after it: later values move down
   } else if (sCurrPos > textStart) {
     Delete(textStart, sCurrPos - 1);  // the last value loses its text, its slot stays

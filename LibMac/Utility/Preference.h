@@ -1,6 +1,22 @@
 // The program's one preference store: the whole preference file kept in memory as text, sections found
 // by their tag and parameters by their name, every untouched line written back as it was.
 // Tags, names and string values are length-prefixed strings; `index` counts the values of a line from 0.
+//
+// The file: lines end in CR LF; a section is a line "[tag]" and the lines after it; a parameter line is the
+// name, " = " and values separated by ", ". A value is plain text (blanks and tabs before it and blanks after
+// it do not count, and it holds no "," and no line end), or, where plain text would not carry it, quoted:
+//
+//   "..."   written when the value holds a ",", a CR, an LF or a "[", begins or ends with a blank or a tab, or
+//           begins or ends with a double quote. Inside the quotes \" stands for a double quote, \\ for a backslash,
+//           and \xHH (two hex digits) for any byte; the writer uses it for CR, LF, "[" (so that no value can
+//           be taken for a section's tag), the other bytes below 20H but the tab, and 7FH.
+//
+// Only a value that opens with a double quote, uses its backslashes for these escapes alone and closes with
+// its quote on the same line, followed by nothing but blanks and tabs up to the next "," or the line's end,
+// reads as quoted;
+// everything else reads as plain text, as files written before always have. Those files never hold such a
+// value unless a name stored in them was itself written that way, like "x" with its quotes. An old value that
+// opens a double quote without being quoted is quoted itself before a value behind it on its line is written.
 #pragma once
 
 #include <optional>
@@ -23,7 +39,8 @@ class UPreference {
   static bool SeekParam(const unsigned char* name, bool create);
 
   // Named getters and setters; each looks the parameter up in the current section first. Setters create
-  // what is missing; a CR or LF in a value is written as a blank, so a value stays on its line.
+  // what is missing. Any value comes back as it was written: one that plain text would not carry is quoted
+  // (see the format notes in PreferenceText.cpp).
   static long GetParamValue(const unsigned char* name, long defaultValue, unsigned short index);
   // The result is the shared work string, valid until the next operation of the store.
   static const unsigned char* GetParamString(const unsigned char* name, const unsigned char* defaultText,
@@ -80,6 +97,19 @@ class UPreference {
   static bool AtLineStart(SInt32 pos);
   static SInt32 FindBytes(SInt32 from, const char* bytes, SInt32 length);
   static bool ReadNumber(long& value);
+  // Values as the format stores them, plain or quoted: from the cursor (blanks and tabs before a value
+  // skipped), read into the work string or passed over, leaving the cursor after the "," that follows (true)
+  // or on the line end or the end of the text (false).
+  static bool ReadValue();
+  static bool SkipValue();
+  // The byte after the closing quote of a well-formed quoted value that begins at pos; -1 when none begins
+  // there, and the value is plain text.
+  static SInt32 QuotedValueEnd(SInt32 pos);
+  // The bytes that a value of these bytes is written as.
+  static std::vector<char> EncodeValue(const char* bytes, long length);
+  // Quotes the values before slot index of the current parameter that open a double quote without being
+  // quoted values, so that nothing written behind them can close that quote.
+  static void QuoteOpenValuesBefore(unsigned short index);
   static void ReadCoordinates(short* const* coordinates, int count, unsigned short index);
 };
 

@@ -1,9 +1,19 @@
 // The preference file: read whole at start, written back whole at exit.
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
+#include "LibMac/Utility/FileUtils.h"
 #include "LibMac/Utility/Preference.h"
+#include "Library/KZ/Mac/FileReplacer.h"
+
+namespace {
+
+// The program writes a few kilobytes; a file far larger is no preference file and is not taken into memory.
+constexpr SInt32 kMaxFileSize = SInt32(16) << 20;
+
+}  // namespace
 
 void UPreference::CleanUp() {
   if (!sDataH) return;
@@ -30,7 +40,7 @@ OSErr UPreference::LoadFile(const FSSpec& spec) {
   if (FSpOpenDF(&spec, fsRdPerm, &refNum) != noErr) return -1;
   SInt32 size = 0;
   std::vector<char> text;
-  bool ok = GetEOF(refNum, &size) == noErr;
+  bool ok = GetEOF(refNum, &size) == noErr && size <= kMaxFileSize;
   if (ok) {
     try {
       text.resize(static_cast<std::size_t>(size));
@@ -60,24 +70,21 @@ OSErr UPreference::SaveFile(const unsigned char* name, unsigned long creator, un
   return SaveFile(spec, creator, type);
 }
 
-OSErr UPreference::SaveFile(const FSSpec& spec, unsigned long creator, unsigned long type) {
+OSErr UPreference::SaveFile(const FSSpec& spec, unsigned long, unsigned long) {
   SInt16 folderVRefNum = 0;
   SInt32 folderID = 0;
   if (FindFolder(kOnSystemDisk, kPreferencesFolderType, kDontCreateFolder, &folderVRefNum, &folderID) != noErr) {
     return noErr;
   }
-  const OSErr created = FSpCreate(&spec, static_cast<OSType>(creator), static_cast<OSType>(type), smSystemScript);
-  if (created != noErr && created != dupFNErr) return -1;
-  FSIORefNum refNum = 0;
-  if (FSpOpenDF(&spec, fsWrPerm, &refNum) != noErr) return -1;
-  bool ok = true;
-  if (sDataH && sDataSize > 0) {
-    SInt32 count = sDataSize;
-    ok = FSWrite(refNum, &count, sDataH->data()) == noErr && count == sDataSize;
-  }
-  ok = ok && SetEOF(refNum, sDataH ? sDataSize : 0) == noErr;
-  ok = FSClose(refNum) == noErr && ok;
-  return ok ? noErr : -1;
+  // Files carry no creator or type here. The former file stays whole until the new one is: a crash or a full
+  // disk at quit costs the settings of this run, not all of them.
+  std::string path;
+  UFileUtils::GetFullPathString(spec, path, true);
+  if (path.empty()) return -1;
+  KZ::CFileReplacer file(path);
+  if (!file.Open()) return -1;
+  if (sDataH && sDataSize > 0) file.GetStream().write(sDataH->data(), sDataSize);
+  return file.Commit() ? noErr : -1;
 }
 
 StPreference::StPreference(const unsigned char* fileName, unsigned long creator, unsigned long type)

@@ -1,5 +1,6 @@
-// The text primitives beneath the store: insertion and removal that never throw, and the cursor's moves
-// over the text's lines (a CR ends a line, an LF right after it belongs to that line end).
+// The text primitives beneath the store: insertion and removal that never throw, the cursor's moves over
+// the text's lines (a CR ends a line, an LF right after it belongs to that line end), and the two forms of a
+// value, plain and quoted (see Preference.h).
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -12,7 +13,28 @@ namespace {
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 
+constexpr char kQuote = '"';
+constexpr char kEscape = '\\';
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Bytes that plain text would lose or take for something else.
+bool NeedsQuotes(const char* bytes, long length) {
+  if (length == 0) return false;
+  if (IsBlank(bytes[0]) || IsBlank(bytes[length - 1]) || bytes[0] == kQuote || bytes[length - 1] == kQuote) {
+    return true;
+  }
+  return std::any_of(bytes, bytes + length, [](char c) { return c == ',' || c == kCR || c == kLF || c == '['; });
+}
+
+bool IsEscapedInQuotes(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F || c == '['; }
 
 }  // namespace
 
@@ -120,6 +142,103 @@ bool UPreference::AtLineStart(SInt32 pos) {
   if (pos <= 0) return true;
   const char before = At(pos - 1);
   return before == kCR || (before == kLF && pos >= 2 && At(pos - 2) == kCR);
+}
+
+std::vector<char> UPreference::EncodeValue(const char* bytes, long length) {
+  if (!NeedsQuotes(bytes, length)) return std::vector<char>(bytes, bytes + length);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::vector<char> quoted;
+  quoted.reserve(static_cast<std::size_t>(length) + 2);
+  quoted.push_back(kQuote);
+  for (const char* b = bytes; b != bytes + length; ++b) {
+    const auto c = static_cast<unsigned char>(*b);
+    if (c == kQuote || c == kEscape) {
+      quoted.push_back(kEscape);
+      quoted.push_back(*b);
+    } else if (IsEscapedInQuotes(c)) {
+      quoted.insert(quoted.end(), {kEscape, 'x', kHex[c >> 4], kHex[c & 0x0F]});
+    } else {
+      quoted.push_back(*b);
+    }
+  }
+  quoted.push_back(kQuote);
+  return quoted;
+}
+
+void UPreference::QuoteOpenValuesBefore(unsigned short index) {
+  if (!sDataH) return;
+  ClampPositions();
+  sCurrPos = sParamPos;
+  for (unsigned short slot = 0; slot < index; ++slot) {
+    SkipWhiteSpace();
+    const SInt32 start = sCurrPos;
+    if (start < sDataSize && At(start) == kQuote && QuotedValueEnd(start) < 0) {
+      // Quoted as a reader takes it: up to the next "," or the line end, cut to 255 characters, without
+      // trailing blanks.
+      const SInt32 end = ReadTo(',') ? sCurrPos - 1 : sCurrPos;
+      std::vector<char> quoted;
+      try {
+        quoted = EncodeValue(reinterpret_cast<const char*>(sWorkString + 1), sWorkString[0]);
+      } catch (const std::exception&) {
+        return;
+      }
+      if (!Insert(end, quoted.data(), static_cast<long>(quoted.size()))) return;
+      Delete(start, end - 1);
+      sCurrPos = start;
+    }
+    if (!SkipValue()) return;
+  }
+}
+
+SInt32 UPreference::QuotedValueEnd(SInt32 pos) {
+  if (!sDataH || pos < 0 || pos >= sDataSize || At(pos) != kQuote) return -1;
+  SInt32 i = pos + 1;
+  while (i < sDataSize) {
+    const char c = At(i);
+    if (c == kCR) return -1;
+    if (c == kQuote) break;
+    if (c != kEscape) {
+      ++i;
+    } else if (i + 1 < sDataSize && (At(i + 1) == kQuote || At(i + 1) == kEscape)) {
+      i += 2;
+    } else if (i + 3 < sDataSize && At(i + 1) == 'x' && HexDigit(At(i + 2)) >= 0 && HexDigit(At(i + 3)) >= 0) {
+      i += 4;
+    } else {
+      return -1;
+    }
+  }
+  if (i >= sDataSize) return -1;
+  const SInt32 end = i + 1;
+  SInt32 after = end;
+  while (after < sDataSize && IsBlank(At(after))) ++after;
+  return after == sDataSize || At(after) == ',' || At(after) == kCR ? end : -1;
+}
+
+bool UPreference::ReadValue() {
+  SkipWhiteSpace();
+  const SInt32 end = QuotedValueEnd(sCurrPos);
+  if (end < 0) return ReadTo(',');
+  sWorkString[0] = 0;
+  for (SInt32 i = sCurrPos + 1; i < end - 1;) {
+    char c = At(i++);
+    if (c == kEscape) {
+      c = At(i++);
+      if (c == 'x') {
+        c = static_cast<char>(HexDigit(At(i)) * 16 + HexDigit(At(i + 1)));
+        i += 2;
+      }
+    }
+    if (sWorkString[0] < 255) sWorkString[++sWorkString[0]] = static_cast<unsigned char>(c);
+  }
+  sCurrPos = end;
+  return SkipTo(',');
+}
+
+bool UPreference::SkipValue() {
+  SkipWhiteSpace();
+  const SInt32 end = QuotedValueEnd(sCurrPos);
+  if (end >= 0) sCurrPos = end;
+  return SkipTo(',');
 }
 
 SInt32 UPreference::FindBytes(SInt32 from, const char* bytes, SInt32 length) {

@@ -1,7 +1,9 @@
 #include "Platform/Toolbox/ResourcesFile.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <new>
 
 #include "Platform/Toolbox/Resources.h"
 
@@ -29,6 +31,9 @@ constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kMapHeaderSize = 30;
 constexpr std::size_t kTypeEntrySize = 8;
 constexpr std::size_t kReferenceSize = 12;
+// Every resource's data begins within the 16 MiB that a 3-byte offset reaches, and none is larger: no real
+// file comes near this.
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(32) << 20;
 
 }  // namespace
 
@@ -82,9 +87,23 @@ OSErr ParseResourceFile(const std::vector<unsigned char>& bytes, std::vector<SRe
 
 OSErr ReadResourceFile(const std::string& path, std::vector<SResourceEntry>& entries) {
   entries.clear();
+  // A folder opens as a stream without error, then fails the first read.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return fnfErr;
+  if (!std::filesystem::is_regular_file(status)) return ioErr;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return ioErr;
+  if (size > kMaxFileSize) return mapReadErr;
   std::ifstream file(path, std::ios::binary);
   if (!file) return fnfErr;
-  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return ioErr;
-  return ParseResourceFile(bytes, entries);
+  try {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (file.bad() || static_cast<std::uintmax_t>(file.gcount()) != size) return ioErr;
+    return ParseResourceFile(bytes, entries);
+  } catch (const std::bad_alloc&) {
+    entries.clear();
+    return memFullErr;
+  }
 }

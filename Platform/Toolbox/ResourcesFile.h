@@ -26,5 +26,6 @@ struct SResourceEntry {
 
 // noErr, or mapReadErr when the bytes are no resource file (any offset or length out of bounds).
 OSErr ParseResourceFile(const std::vector<unsigned char>& bytes, std::vector<SResourceEntry>& entries);
-// noErr, fnfErr / ioErr when the file cannot be read, or ParseResourceFile's result.
+// noErr, fnfErr / ioErr when the file is missing or cannot be read (a folder), mapReadErr also when it is far
+// larger than any resource file, memFullErr, or ParseResourceFile's result.
 OSErr ReadResourceFile(const std::string& path, std::vector<SResourceEntry>& entries);

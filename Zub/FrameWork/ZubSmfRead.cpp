@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
+
+#include "Library/KZ/Com/StreamReading.h"
 
 namespace {
 
@@ -49,6 +52,15 @@ bool CZubSmfRead::Read() {
     }
   }
   return true;
+}
+
+bool CZubSmfRead::ReadStream(std::istream& stream, std::vector<unsigned char>& buffer) {
+  if (!KZ::ReadWholeStream(stream, kMaxFileSize, buffer)) return false;
+  try {
+    return Read();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 const unsigned char* CZubSmfRead::Fetch(long size) {

@@ -2,6 +2,8 @@
 // callbacks of a derived class.
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <vector>
 
 #include "Platform/Toolbox/MacTypes.h"
@@ -10,12 +12,20 @@
 
 class CZubSmfRead : public CZubSmf {
  public:
+  // The largest file the readers take into memory: every patch of a unit, 256 of them, even at one data byte
+  // per data set, fits several times over.
+  static constexpr std::size_t kMaxFileSize = std::size_t(16) << 20;
+
   CZubSmfRead() = default;
   virtual ~CZubSmfRead() = default;
 
   void Initialize();
   // True when the header and every track up to its end-of-track event were read.
   bool Read();
+  // Takes the whole file from a stream into buffer, in pieces and without asking the stream its size (a folder
+  // or a pipe cannot give a true one), then reads it through ReadData, which the caller serves from buffer.
+  // False when the stream fails, holds more than kMaxFileSize bytes or no valid file, or memory runs out.
+  bool ReadStream(std::istream& stream, std::vector<unsigned char>& buffer);
 
   // The callbacks do nothing unless overridden.
   virtual void ReadHeaderChunk(const CHeaderChunk& header);

@@ -4,6 +4,7 @@
 
 #include "LibMac/PP/Supports/CCustomFilterChooser.h"
 #include "LibMac/Utility/FileUtils.h"
+#include "Library/KZ/Mac/FileReplacer.h"
 #include "Platform/PowerPlant/LString.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/app/MainWindow.h"
@@ -12,7 +13,6 @@
 #include "librarian/model/CustomFileDesignator.h"
 #include "librarian/model/DefaultLocation.h"
 #include "librarian/model/Domain.h"
-#include "librarian/model/LibraryFileWriter.h"
 #include "librarian/model/Reader.h"
 #include "librarian/model/Writer.h"
 
@@ -88,7 +88,7 @@ bool CMainWindow::ExportSMF(CommandT command) {
 
   std::string path;
   UFileUtils::GetFullPathString(file, path, true);
-  CLibraryFileWriter writer(path);
+  KZ::CFileReplacer writer(path);
   if (!writer.Open()) return false;
 
   std::vector<int> indexes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Zub/FrameWork/ZubError.h"
@@ -14,18 +15,25 @@ namespace {
 
 constexpr int kCodeCannotRead = 3;   // "Cannot read files of this type."
 constexpr int kCodeNotLoaded = 4;    // "This file could not be loaded."
+// A record is 43 blocks of a few hundred bytes and four memo texts; a larger stated length is a cut record,
+// refused before any memory is taken for it.
+constexpr unsigned long kMaxRecordLength = 1ul << 20;
 
 // Reads exactly length bytes. The body grows as bytes arrive, so a stated length far beyond the end of
-// the file costs no more memory than the file holds.
+// the file costs no more memory than the file holds; false also when memory runs out.
 bool ReadBody(std::istream& stream, unsigned long length, std::vector<unsigned char>& body) {
   constexpr std::size_t kChunk = 64 * 1024;
   body.clear();
-  while (body.size() < length) {
-    const std::size_t part = std::min<std::size_t>(kChunk, length - body.size());
-    const std::size_t at = body.size();
-    body.resize(at + part);
-    stream.read(reinterpret_cast<char*>(body.data() + at), static_cast<std::streamsize>(part));
-    if (static_cast<std::size_t>(stream.gcount()) != part) return false;
+  try {
+    while (body.size() < length) {
+      const std::size_t part = std::min<std::size_t>(kChunk, length - body.size());
+      const std::size_t at = body.size();
+      body.resize(at + part);
+      stream.read(reinterpret_cast<char*>(body.data() + at), static_cast<std::streamsize>(part));
+      if (static_cast<std::size_t>(stream.gcount()) != part) return false;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   return true;
 }
@@ -76,7 +84,8 @@ bool CFileDocument::ReadPatch(std::istream& stream, unsigned long count, CDomain
       return false;
     }
     auto patch = std::make_unique<CPatch>();
-    if (!ReadBody(stream, length, body) || !CPatchMid::ConvertToPrm(body.data(), body.size(), *patch)) {
+    if (length > kMaxRecordLength || !ReadBody(stream, length, body) ||
+        !CPatchMid::ConvertToPrm(body.data(), body.size(), *patch)) {
       HandleErrorA(kCodeNotLoaded);
       return false;
     }

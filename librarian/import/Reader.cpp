@@ -28,15 +28,7 @@ bool CReader::ReadSmf(std::istream& stream, CConcreteParameterArray<CPatch>& arr
   const CZubWaitCursor waitCursor(1000);
   mTarget = &array;
 
-  stream.seekg(0, std::ios::end);
-  const std::streamoff size = stream.tellg();
-  stream.seekg(0, std::ios::beg);
-  bool result = false;
-  if (stream && size >= 0) {
-    mFileBuffer.assign(static_cast<std::size_t>(size), 0);
-    stream.read(reinterpret_cast<char*>(mFileBuffer.data()), size);
-    if (stream.gcount() == size) result = CZubSmfRead::Read();
-  }
+  const bool result = ReadStream(stream, mFileBuffer);
   mFileBuffer.clear();
   mTarget = nullptr;
   return result;

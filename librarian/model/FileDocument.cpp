@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 #include <vector>
 
+#include "Library/KZ/Mac/FileReplacer.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/DocumentHeader.h"
-#include "librarian/model/LibraryFileWriter.h"
 #include "librarian/model/ParameterMid.h"
 
 namespace {
@@ -17,24 +19,37 @@ constexpr int kPatchType = 1;
 // File streams pass writes of 1 KB or more straight to the system and read in small pieces; records go
 // through buffers of at least this size instead.
 constexpr size_t kChunkSize = 1 << 18;
+// A record is a patch image and four memos; far more than any memo typed or imported counts as a record cut
+// short, refused before its buffer is made.
+constexpr unsigned long kMaxRecordSize = 16ul << 20;
 
-// Bytes between the stream's position and its end; 0 when the stream cannot tell.
-unsigned long RemainingBytes(std::ifstream& stream) {
+// Bytes between the stream's position and its end; none when the stream cannot tell, as a pipe cannot.
+std::optional<unsigned long> RemainingBytes(std::ifstream& stream) {
   const std::streampos here = stream.tellg();
-  if (here < 0) return 0;
+  if (here < 0) {
+    stream.clear();
+    return std::nullopt;
+  }
   stream.seekg(0, std::ios::end);
   const std::streampos end = stream.tellg();
   stream.seekg(here);
+  if (end < 0 || !stream) {
+    stream.clear();
+    stream.seekg(here);
+    return std::nullopt;
+  }
   return end > here ? static_cast<unsigned long>(end - here) : 0;
 }
 
-// The unread bytes of a stream, taken in large pieces: a record is decoded where it lies in the window.
+// The unread bytes of a stream, taken in large pieces: a record is decoded where it lies in the window. A
+// stream that cannot tell its size is read as its bytes come, so the window never outgrows what it held.
 class CReadWindow {
  public:
-  CReadWindow(std::ifstream& stream, unsigned long remaining) : mStream(stream), mRemaining(remaining) {}
+  CReadWindow(std::ifstream& stream, std::optional<unsigned long> remaining)
+      : mStream(stream), mRemaining(remaining) {}
 
-  // Bytes left in the stream and the window together.
-  unsigned long Remaining() const { return mRemaining + (mEnd - mBegin); }
+  // Whether the stream and the window together may still give size bytes.
+  bool MayHold(size_t size) const { return !mRemaining || size <= *mRemaining + (mEnd - mBegin); }
 
   // The next size bytes, or null when the stream cannot give them.
   const unsigned char* Take(size_t size) {
@@ -47,29 +62,40 @@ class CReadWindow {
  private:
   bool Fill(size_t size) {
     const size_t kept = mEnd - mBegin;
-    if (size - kept > mRemaining) return false;
-    if (mCapacity < size) {
-      // Only what the stream still holds, so that a short file never makes a large window.
-      const size_t capacity = std::max<size_t>(size, std::min<unsigned long>(kChunkSize, kept + mRemaining));
-      std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
-      if (kept > 0) std::memcpy(bytes.get(), mBytes.get() + mBegin, kept);
-      mBytes = std::move(bytes);
-      mCapacity = capacity;
-    } else if (mBegin > 0 && kept > 0) {
-      std::memmove(mBytes.get(), mBytes.get() + mBegin, kept);
-    }
+    if (!MayHold(size)) return false;
+    if (mBegin > 0 && kept > 0) std::memmove(mBytes.get(), mBytes.get() + mBegin, kept);
     mBegin = 0;
     mEnd = kept;
-    const size_t wanted = std::min<unsigned long>(mCapacity - mEnd, mRemaining);
-    mStream.read(reinterpret_cast<char*>(mBytes.get() + mEnd), static_cast<std::streamsize>(wanted));
-    const auto got = static_cast<size_t>(mStream.gcount());
-    mEnd += got;
-    mRemaining = got == wanted ? mRemaining - got : 0;
-    return mEnd - mBegin >= size;
+    while (mEnd < size) {
+      if (mEnd == mCapacity && !Grow(size)) return false;
+      size_t wanted = mCapacity - mEnd;
+      if (mRemaining) wanted = std::min<unsigned long>(wanted, *mRemaining);
+      if (wanted == 0 || mAtEnd) return false;
+      mStream.read(reinterpret_cast<char*>(mBytes.get() + mEnd), static_cast<std::streamsize>(wanted));
+      const auto got = static_cast<size_t>(mStream.gcount());
+      mEnd += got;
+      if (mRemaining) *mRemaining -= got;
+      if (got < wanted) mAtEnd = true;
+    }
+    return true;
+  }
+
+  // A stream of known size holds what is asked for, so the window takes it at once; otherwise it doubles.
+  bool Grow(size_t size) {
+    const size_t kept = mEnd - mBegin;
+    size_t capacity = std::max(kChunkSize, std::min(size, 2 * mCapacity));
+    if (mRemaining) capacity = std::max<size_t>(size, std::min<unsigned long>(kChunkSize, kept + *mRemaining));
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
+    if (!bytes) return false;
+    if (kept > 0) std::memcpy(bytes.get(), mBytes.get() + mBegin, kept);
+    mBytes = std::move(bytes);
+    mCapacity = capacity;
+    return true;
   }
 
   std::ifstream& mStream;
-  unsigned long mRemaining;
+  std::optional<unsigned long> mRemaining;
+  bool mAtEnd = false;
   // Not cleared when made: every byte handed out was read first.
   std::unique_ptr<unsigned char[]> mBytes;
   size_t mCapacity = 0;
@@ -98,12 +124,13 @@ bool CFileDocument::WriteInteger(std::ofstream& stream, unsigned long value) {
 
 bool CFileDocument::ReadDocument(const std::string& path) {
   std::ifstream stream(path, std::ios::in | std::ios::binary);
-  if (!stream.is_open()) {
+  CDocumentHeader header;
+  if (stream.is_open()) stream.read(reinterpret_cast<char*>(header.GetBytes()), CDocumentHeader::HeaderSize);
+  // A folder opens as a stream, but its first read fails: no file could be read there.
+  if (!stream.is_open() || stream.bad()) {
     HandleErrorA(MessageNotLoaded);
     return false;
   }
-  CDocumentHeader header;
-  stream.read(reinterpret_cast<char*>(header.GetBytes()), CDocumentHeader::HeaderSize);
   if (stream.gcount() != CDocumentHeader::HeaderSize ||
       std::memcmp(header.GetBytes(), sHeaderString, CDocumentHeader::SignatureSize) != 0) {
     HandleErrorA(MessageBadType);
@@ -112,7 +139,12 @@ bool CFileDocument::ReadDocument(const std::string& path) {
   // The former patches go; their storage is taken over by the new ones.
   CConcreteParameterArray<CPatch> former;
   former.SwapElements(*GetParameterArray());
-  return ReadParameter(stream, kPatchType, header.GetParamCount(kPatchType), former);
+  try {
+    return ReadParameter(stream, kPatchType, header.GetParamCount(kPatchType), former);
+  } catch (const std::bad_alloc&) {
+    HandleErrorA(MessageNotLoaded);
+    return false;
+  }
 }
 
 bool CFileDocument::ReadParameter(std::ifstream& stream, int type, unsigned long count) {
@@ -133,7 +165,7 @@ bool CFileDocument::ReadParameter(std::ifstream& stream, int type, unsigned long
       return false;
     }
     // A size beyond the end of the file is a short record; it is refused before its buffer is made.
-    const unsigned char* body = size <= window.Remaining() ? window.Take(size) : nullptr;
+    const unsigned char* body = size <= kMaxRecordSize && window.MayHold(size) ? window.Take(size) : nullptr;
     if (body == nullptr) {
       HandleErrorA(MessageNotLoaded);
       return false;
@@ -180,7 +212,7 @@ bool CFileDocument::WriteParameter(std::ofstream& stream, int /*type*/) {
 }
 
 bool CFileDocument::WriteDocument(const std::string& path) {
-  CLibraryFileWriter writer(path);
+  KZ::CFileReplacer writer(path);
   bool written = writer.Open();
   if (written) {
     CDocumentHeader header;
@@ -193,7 +225,7 @@ bool CFileDocument::WriteDocument(const std::string& path) {
     written = stream.good() && WriteParameter(stream, kPatchType) && writer.Commit();
   }
   if (!written) {
-    // The writer has removed its new file; a former file at path is untouched.
+    // The writer has removed its new file; a former file at path is untouched unless it was written in place.
     HandleErrorA(MessageNotSaved);
     return false;
   }

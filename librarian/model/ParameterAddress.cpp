@@ -83,10 +83,17 @@ bool CParameterAddress::SetParam(const CZubAddress& address, const std::vector<u
 
 bool CParameterAddress::SetParam(unsigned long address, const std::vector<unsigned char>& data, CData* target,
                                  const std::vector<int>& rows, bool smfMode) const {
-  // Addresses are 32-bit on the wire side.
-  const long linear = static_cast<long>(address & 0xFFFFFFFFul);
   int row = 0;
   long offset = 0;
+  if (!Locate(address, rows, smfMode, row, offset) || target == nullptr) return false;
+  return SetPatchParam(row, SubTypePatch, 0, data.data(), static_cast<long>(data.size()), static_cast<int>(offset),
+                       target->GetParameterArray());
+}
+
+bool CParameterAddress::Locate(unsigned long address, const std::vector<int>& rows, bool smfMode, int& row,
+                               long& offset) const {
+  // Addresses are 32-bit on the wire side.
+  const long linear = static_cast<long>(address & 0xFFFFFFFFul);
   if (linear >= AddressUserPatch && linear < kUserEnd) {
     row = static_cast<int>((linear - AddressUserPatch) >> 14);
     offset = linear - (AddressUserPatch + row * OffsetPatch);
@@ -97,9 +104,7 @@ bool CParameterAddress::SetParam(unsigned long address, const std::vector<unsign
   } else {
     return false;
   }
-  if (offset >= OffsetPatch_Limit || target == nullptr) return false;
-  return SetPatchParam(row, SubTypePatch, 0, data.data(), static_cast<long>(data.size()), static_cast<int>(offset),
-                       target->GetParameterArray());
+  return offset < OffsetPatch_Limit;
 }
 
 bool CParameterAddress::SetPatchParam(int row, int subType, int block, const unsigned char* data, long size,

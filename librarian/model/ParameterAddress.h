@@ -54,6 +54,9 @@ class CParameterAddress {
                 const std::vector<int>& rows, bool smfMode) const;
   bool SetPatchParam(int row, int subType, int block, const unsigned char* data, long size, int offset,
                      CConcreteParameterArray<CPatch>* array) const;
+  // The row and image offset that data at this address go to, as SetParam decides them; false when they go
+  // nowhere.
+  bool Locate(unsigned long address, const std::vector<int>& rows, bool smfMode, int& row, long& offset) const;
 
   int GetType(long address) const;
   int GetNum(long address, int type) const;

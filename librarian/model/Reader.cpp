@@ -91,12 +91,20 @@ bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
 
   if (mProgressBar) mProgressBar->Start(long(rows.size()), std::string(), true);
   mSmfMode = false;
+  mArrived.clear();
   mState = RequestWaitingData;
   bool result = true;
   for (const int row : rows) {
     if (mProgressBar) mProgressBar->SetStep(mProgressBar->GetStep() + 1);
     if (!CParameterAddress::IsPatchType(type)) continue;
     if (!ReadBlock(type, row, CParameterAddress::SubTypePatch, 0, kPatchWait)) {
+      result = false;
+      break;
+    }
+    // A unit that answered the identity but not this request (unplugged, set to another device ID, a reply
+    // garbled) is a broken connection: the window must not take its old contents for the unit's.
+    if (!HasArrivedWhole(row)) {
+      HandleErrorS(kConnectionProblem);
       result = false;
       break;
     }
@@ -111,15 +119,7 @@ bool AReader::ReadSmf(std::ifstream& stream, CData* target) {
   mTarget = target;
   mRows = {0};
   mSmfMode = true;
-
-  stream.seekg(0, std::ios::end);
-  const std::streamoff length = stream.tellg();
-  stream.seekg(0, std::ios::beg);
-  if (!stream || length < 0) return false;
-  mSmfBuffer.assign(std::size_t(length), 0);
-  stream.read(reinterpret_cast<char*>(mSmfBuffer.data()), length);
-  if (stream.fail()) return false;
-  return CZubSmfRead::Read();
+  return ReadStream(stream, mSmfBuffer);
 }
 
 bool AReader::CheckTargetModel() {
@@ -164,6 +164,20 @@ bool AReader::DoReceiveMessage(const CZubMavrelMessage& message) {
   CZubAddress address;
   address.SetNibbledAddress(message.Get(CZubMavrelMessage::FieldAddress));
   const CParameterAddress map;
-  map.SetParam(address.GetValue(), message.Get(CZubMavrelMessage::FieldData), mTarget, mRows, mSmfMode);
+  const std::vector<unsigned char> data = message.Get(CZubMavrelMessage::FieldData);
+  int row = 0;
+  long offset = 0;
+  if (map.SetParam(address.GetValue(), data, mTarget, mRows, mSmfMode) && !mSmfMode &&
+      map.Locate(address.GetValue(), mRows, mSmfMode, row, offset)) {
+    std::vector<bool>& arrived = mArrived[row];
+    arrived.resize(CPatch::ImageSize);
+    const std::size_t end = std::min<std::size_t>(std::size_t(offset) + data.size(), arrived.size());
+    std::fill(arrived.begin() + offset, arrived.begin() + long(end), true);
+  }
   return true;
+}
+
+bool AReader::HasArrivedWhole(int row) const {
+  const auto found = mArrived.find(row);
+  return found != mArrived.end() && std::all_of(found->second.begin(), found->second.end(), [](bool b) { return b; });
 }

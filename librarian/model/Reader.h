@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "Zub/FrameWork/ZubMidiRequester.h"
@@ -27,8 +28,8 @@ class AReader : public CZubMidiRequester, public CZubSmfRead {
   // Up to `size` bytes of the file from `offset`; empty at or past its end.
   std::vector<unsigned char> ReadData(long offset, long size) override;
 
-  // Reads the patches of `rows` from the unit into the target; true unless the setup, the identity check or
-  // the user stopped it. A patch whose data never came keeps its contents.
+  // Reads the patches of `rows` from the unit into the target; true when every patch arrived whole. The
+  // setup, the identity check, the user, or a patch still incomplete at the end of its wait (message 2) stop it.
   bool Read(int type, const std::vector<int>& rows, CData* target);
   // Reads a whole Standard MIDI File into the target; true when it was read and parsed.
   bool ReadSmf(std::ifstream& stream, CData* target);
@@ -56,4 +57,11 @@ class AReader : public CZubMidiRequester, public CZubSmfRead {
   bool mSmfMode = false;
   CData* mTarget = nullptr;
   std::vector<int> mRows;
+
+ private:
+  // Whether every byte of a row's image has been stored during the running device read.
+  bool HasArrivedWhole(int row) const;
+
+  // The image bytes stored so far per row, during a device read.
+  std::map<int, std::vector<bool>> mArrived;
 };

@@ -16,7 +16,9 @@ using KZTool::SUnitBehaviour;
 
 enum class EOperation { Read, Write };
 // What the rows read (3 and 7), or the unit's patch written (0), hold afterwards.
-enum class EOutcome { Unchanged, FromUnit, BlocksTwoAndFiveUnchanged };
+// A read that fails ends with the patch that did not arrive whole: what the rows before it received stays (the
+// window then restores its own copy).
+enum class EOutcome { Unchanged, FromUnit, FirstFromUnit, FirstWithoutBlocksTwoAndFive };
 
 struct SFailureCase {
   const char* name;
@@ -33,6 +35,8 @@ struct SFailureCase {
   // A faster clock multiplies every scheduling delay on the way of an answer; answers in many packet lists
   // need a slower one still, since the real cost of a list does not shrink with it.
   double timeScale = 10.0;
+  // What happens while the read shows its n-th progress text, just before the n-th patch request.
+  std::function<void(CStartedApplication&, int)> duringRead = nullptr;
 };
 
 // The case's name, also in the test's name.
@@ -53,6 +57,7 @@ TEST_P(EndToEndFailure, ShowsTheMessageAndGivesTheResult) {
   c.behaviour(behaviour);
   if (startup.withUnit) app.Unit().SetBehaviour(behaviour);
   const CData before = app.Data();
+  if (c.duringRead) app.Progress().mOnText = [&](int text) { c.duringRead(app, text); };
 
   const bool result = c.operation == EOperation::Read
                           ? app.Reader().Read(kUserType, {3, 7}, &app.Data())
@@ -61,7 +66,7 @@ TEST_P(EndToEndFailure, ShowsTheMessageAndGivesTheResult) {
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(app.Errors().Codes(), c.codes);
   EXPECT_EQ(app.Reader().mState, CZubMidiRequester::RequestIdle);
-  if (startup.withUnit) {
+  if (app.HasUnit()) {
     EXPECT_EQ(app.Unit().Received(EMessageKind::IdentityRequest).size(), c.identityRequests);
     EXPECT_EQ(app.Unit().Received(EMessageKind::Rq1).size(), c.dataRequests);
     EXPECT_EQ(app.Unit().Received(EMessageKind::Dt1).size(), c.dataSets);
@@ -76,17 +81,22 @@ TEST_P(EndToEndFailure, ShowsTheMessageAndGivesTheResult) {
   }
   for (int row : {3, 7}) {
     SCOPED_TRACE(row);
-    const Bytes unit = startup.withUnit ? app.Unit().GetUserPatch(row) : Bytes();
+    const Bytes unit = app.HasUnit() ? app.Unit().GetUserPatch(row) : KZTool::CUnitMemory::DefaultUserImage(row);
     const Bytes old = ImageOf(before, row);
-    switch (c.outcome) {
+    EOutcome outcome = c.outcome;
+    if (row == 7 && (outcome == EOutcome::FirstFromUnit || outcome == EOutcome::FirstWithoutBlocksTwoAndFive)) {
+      outcome = EOutcome::Unchanged;
+    }
+    switch (outcome) {
       case EOutcome::Unchanged:
         EXPECT_EQ(app.Image(row), old);
         EXPECT_EQ(MemoOf(app.Data(), row), MemoOf(before, row));
         break;
       case EOutcome::FromUnit:
+      case EOutcome::FirstFromUnit:
         EXPECT_EQ(app.Image(row), unit);
         break;
-      case EOutcome::BlocksTwoAndFiveUnchanged:
+      case EOutcome::FirstWithoutBlocksTwoAndFive:
         for (std::size_t k = 0; k < 9; ++k) {
           const Bytes& expected = (k == 2 || k == 5) ? old : unit;
           EXPECT_EQ(Range(app.Image(row), 242 * k, 242 * (k + 1)), Range(expected, 242 * k, 242 * (k + 1))) << k;
@@ -136,15 +146,37 @@ INSTANTIATE_TEST_SUITE_P(
         SFailureCase{"WriteToAnotherFamily", EOperation::Write, Nothing,
                      [](SUnitBehaviour& b) { b.family[1] = 0x03; }, false, {kConnectionProblem}, 1, 0, 0,
                      EOutcome::Unchanged},
-        // The data go wrong: no message, and a patch keeps what did not arrive whole.
+        // The unit confirms its identity, but a patch does not arrive whole: message 2, and the read ends there.
         SFailureCase{"ReadWithWrongChecksums", EOperation::Read, Nothing,
-                     [](SUnitBehaviour& b) { b.wrongChecksum = true; }, true, {}, 1, 2, 0, EOutcome::Unchanged},
+                     [](SUnitBehaviour& b) { b.wrongChecksum = true; }, false, {kConnectionProblem}, 1, 1, 0,
+                     EOutcome::Unchanged},
         SFailureCase{"ReadWithDataRequestsUnanswered", EOperation::Read, Nothing,
-                     [](SUnitBehaviour& b) { b.answerDataRequests = false; }, true, {}, 1, 2, 0,
+                     [](SUnitBehaviour& b) { b.answerDataRequests = false; }, false, {kConnectionProblem}, 1, 1, 0,
                      EOutcome::Unchanged},
         SFailureCase{"ReadWithPartOfEachPatchDropped", EOperation::Read, Nothing,
-                     [](SUnitBehaviour& b) { b.droppedDataSets = {2, 5}; }, true, {}, 1, 2, 0,
-                     EOutcome::BlocksTwoAndFiveUnchanged},
+                     [](SUnitBehaviour& b) { b.droppedDataSets = {2, 5}; }, false, {kConnectionProblem}, 1, 1, 0,
+                     EOutcome::FirstWithoutBlocksTwoAndFive},
+        SFailureCase{"ReadFromAUnitSetToAnotherDeviceIdAfterItsIdentity", EOperation::Read, Nothing, Normal, false,
+                     {kConnectionProblem}, 1, 1, 0, EOutcome::Unchanged, 10.0,
+                     [](CStartedApplication& app, int text) {
+                       if (text != 1) return;
+                       SUnitBehaviour other = app.Unit().GetBehaviour();
+                       other.deviceId = 0x11;
+                       app.Unit().SetBehaviour(other);
+                     }},
+        SFailureCase{"ReadWithDataSetsForAnotherDeviceId", EOperation::Read, Nothing, Normal, false,
+                     {kConnectionProblem}, 1, 1, 0, EOutcome::Unchanged, 10.0,
+                     [](CStartedApplication& app, int text) {
+                       if (text != 1) return;
+                       SUnitBehaviour other = app.Unit().GetBehaviour();
+                       other.replyWithOtherDeviceId = true;
+                       app.Unit().SetBehaviour(other);
+                     }},
+        SFailureCase{"ReadFromAUnitUnpluggedHalfWay", EOperation::Read, Nothing, Normal, false, {kConnectionProblem},
+                     0, 0, 0, EOutcome::FirstFromUnit, 10.0,
+                     [](CStartedApplication& app, int text) {
+                       if (text == 2) app.UnplugUnit();
+                     }},
         SFailureCase{"ReadInSmallPieces", EOperation::Read, Nothing,
                      [](SUnitBehaviour& b) { b.packetBytes = 16; }, true, {}, 1, 2, 0, EOutcome::FromUnit, 4.0},
         SFailureCase{"ReadInPiecesSharingPacketLists", EOperation::Read, Nothing,

@@ -50,6 +50,7 @@ class CStartedApplication {
   CStartedApplication& operator=(const CStartedApplication&) = delete;
 
   CEmulatedUnit& Unit() { return *mUnit; }
+  bool HasUnit() const { return mUnit != nullptr; }
   // The unit goes away, both cables at once, and the notifications reach the CoreMIDI layer.
   void UnplugUnit();
   CCoreMidi& CoreMidi() { return *mCoreMidi; }

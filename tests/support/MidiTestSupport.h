@@ -2,6 +2,7 @@
 // drive a reader or writer and look at what the user would have been shown.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,15 @@ class CRecordingProgressBar : public CZubProgressBar {
     CZubProgressBar::SetText(text);
     ++mTexts;
     mCalls.push_back("Text " + text);
+    if (mOnText) mOnText(mTexts);
   }
   // True from the n-th text on (counted from 1); never when 0.
   bool IsCanceled() const override { return mCancelAtText > 0 && mTexts >= mCancelAtText; }
 
   std::vector<std::string> mCalls;
   int mCancelAtText = 0;
+  // Called with the number of each text (from 1), as a transfer shows it: things that happen meanwhile.
+  std::function<void(int)> mOnText;
 
  private:
   int mTexts = 0;

@@ -3,6 +3,8 @@
 
 #include "Platform/Toolbox/Resources.h"
 #include "Platform/Toolbox/ResourcesFile.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 #include "tests/tools/RezcTestSupport.h"
 #include "tools/rezc/ResourceFileWriter.h"
 
@@ -40,6 +42,25 @@ TEST(ResourceFile, ClassicLayout) {
                       "00C8 FFFF 00 000006 00000000"         // STR# 200, no name, data 6
                       "00C9 FFFF 00 00000A 00000000"         // STR# 201, no name, data 10
                       "04 46696C65")));                      // "File"
+}
+
+// A folder opens as a stream but is no file; a file far larger than any resource file is not taken into memory.
+TEST(ResourceFile, ReadingWhatIsNoResourceFile) {
+  const KZTest::TempDir dir;
+  const Bytes good = Rezc::WriteResourceFile({{0x4D454E55, 129, "File", {0x01, 0x02}}});
+  std::vector<SResourceEntry> entries;
+  KZTest::WriteBytes(dir / "good.rsrc", good);
+  ASSERT_EQ(ReadResourceFile((dir / "good.rsrc").string(), entries), noErr);
+  EXPECT_EQ(entries.size(), 1u);
+
+  EXPECT_EQ(ReadResourceFile((dir / "missing.rsrc").string(), entries), fnfErr);
+  EXPECT_EQ(ReadResourceFile(dir.Path().string(), entries), ioErr);
+  EXPECT_TRUE(entries.empty());
+  // The same resources at the start of a file of 40 MiB: no resource file is so large.
+  KZTest::WriteBytes(dir / "huge.rsrc", good);
+  ASSERT_TRUE(KZTest::MakeSparseFile(dir / "huge.rsrc", std::uintmax_t(40) << 20));
+  EXPECT_EQ(ReadResourceFile((dir / "huge.rsrc").string(), entries), mapReadErr);
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST(ResourceFile, EmptyFileHasNoTypes) {

@@ -38,6 +38,13 @@ TEST_F(PreferenceEdits, RemoveSectionsParametersAndValues) {
          UPreference::DeleteValue(0);
        },
        "[A]\r\nv = 2\r\n"},
+      {"a quoted value goes whole, commas inside it included", "[A]\r\nv = \"a, b\" , c, \"d,\"\r\n",
+       [&] {
+         inA("v");
+         UPreference::DeleteValue(0);
+         UPreference::DeleteValue(1);
+       },
+       "[A]\r\nv = c, \r\n"},
       {"the last value loses only its text", "[A]\r\nv = 1, 2\r\n",
        [&] {
          inA("v");

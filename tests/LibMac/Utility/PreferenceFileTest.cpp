@@ -1,14 +1,17 @@
 // The preference file itself: loading, saving, and the object that binds both to the run of the program.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Platform/Toolbox/FolderCatalog.h"
 #include "tests/LibMac/Utility/PreferenceTestSupport.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace {
 
@@ -83,6 +86,40 @@ TEST_F(PreferenceFile, SavingReplacesTheWholeFormerContent) {
   EXPECT_EQ(KZTest::ReadText(mPrefs), "[A]\r\n\r\n");
 }
 
+// A save that stops half-way (a full disk, a crash) leaves the former file whole; a save goes through a link
+// to the file, whether or not that file exists yet.
+TEST_F(PreferenceFile, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
+  const std::string former = "[General Settings]\r\nDeviceID = 16\r\n\r\n";
+  KZTest::WriteText(mPrefs, former);
+  ASSERT_EQ(UPreference::LoadFile(P(kPrefsName), kOnSystemDisk), noErr);
+  ASSERT_TRUE(UPreference::SeekTag(P("Big"), true));
+  UPreference::SetParamString(P("filler"), P(std::string(200, 'x')), 0);
+  for (int i = 0; i < 40; ++i) UPreference::SetParamValue(P("n" + std::to_string(i)), i, 0);
+  {
+    KZTest::CFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.IsActive());
+    EXPECT_EQ(UPreference::SaveFile(P(kPrefsName), kCreator, kType), -1);
+  }
+  EXPECT_EQ(KZTest::ReadText(mPrefs), former);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(mPrefs.parent_path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(std::count(names.begin(), names.end(), kPrefsName), 1);
+  EXPECT_EQ(names.size(), 2u) << "the folder catalog and the preference file, nothing else";
+
+  const KZTest::TempDir dotfiles;
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "a link to a file" : "a link to no file yet");
+    const fs::path target = dotfiles / (present ? "prefs" : "new-prefs");
+    if (present) KZTest::WriteText(target, former);
+    fs::remove(mPrefs);
+    fs::create_symlink(target, mPrefs);
+    ASSERT_EQ(UPreference::SaveFile(P(kPrefsName), kCreator, kType), noErr);
+    EXPECT_TRUE(fs::is_symlink(mPrefs));
+    ASSERT_TRUE(fs::is_regular_file(target));
+    EXPECT_EQ(KZTest::ReadText(target).size(), static_cast<std::size_t>(Store::Size()));
+  }
+}
+
 TEST_F(PreferenceFile, SavingWithoutTextEmptiesTheFileInsteadOfDeletingIt) {
   KZTest::WriteText(mPrefs, "[A]\r\nv = 1\r\n");
   ASSERT_EQ(UPreference::SaveFile(P(kPrefsName), kCreator, kType), noErr);
@@ -95,7 +132,13 @@ TEST_F(PreferenceFile, AFailedLoadLeavesTheStoreAsItWas) {
   const KZTest::TempDir dir;
   EXPECT_EQ(UPreference::LoadFile(SpecOf(dir / "missing")), -1);
   EXPECT_EQ(UPreference::LoadFile(SpecOf(dir.Path())), -1);  // a folder is no file
-  EXPECT_EQ(Store::Content(), "[A]\r\nv = 1\r\n");
+  // Far larger than any preference file: not taken into memory.
+  for (const std::uintmax_t size : {std::uintmax_t(64) << 20, KZTest::kHugeFileSize}) {
+    KZTest::WriteText(dir / "huge", "[B]\r\nw = 2\r\n");
+    if (!KZTest::MakeSparseFile(dir / "huge", size)) continue;
+    EXPECT_EQ(UPreference::LoadFile(SpecOf(dir / "huge")), -1) << size;
+  }
+  EXPECT_TRUE(Store::Content() == "[A]\r\nv = 1\r\n") << Store::Size() << " bytes";
 }
 
 TEST_F(PreferenceFile, AnEmptyFileLoadsAsAnEmptyText) {

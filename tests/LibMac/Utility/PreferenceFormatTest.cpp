@@ -1,4 +1,5 @@
 // The preference file's own format: what the store writes, and how it reads what it finds.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,17 +175,23 @@ TEST_F(PreferenceWrites, LongestTagAndNameFit) {
   EXPECT_EQ(Store::Content(), "[" + tag + "]\r\n" + name + " = 1\r\n\r\n");
 }
 
-// A value from outside (a MIDI device name, a file name) must not add lines or sections to the file.
-TEST_F(PreferenceWrites, LineBreaksInValuesBecomeBlanks) {
+// A value from outside (a MIDI device name, a file name) must not add lines or sections to the file: one that
+// plain text would not carry is written between double quotes, with its line ends and "[" escaped.
+TEST_F(PreferenceWrites, ValuesFromOutsideStayOnTheirLine) {
   struct Case {
     std::string value;
     std::string written;
   };
   const std::vector<Case> cases = {
-      {"Port\r\n[General Settings]\r\nDeviceID = 99", "Port  [General Settings]  DeviceID = 99"},
-      {"a\rb", "a b"},
-      {"a\nb", "a b"},
-      {"\r\n", "  "},
+      {"Port\r\n[General Settings]\r\nDeviceID = 99", "\"Port\\x0D\\x0A\\x5BGeneral Settings]\\x0D\\x0ADeviceID = 99\""},
+      {"a\rb", "\"a\\x0Db\""},
+      {"a\nb", "\"a\\x0Ab\""},
+      {"\r\n", "\"\\x0D\\x0A\""},
+      {"Live, 2024.mid", "\"Live, 2024.mid\""},
+      {" padded ", "\" padded \""},
+      {"\"quoted\" \\ name", "\"\\\"quoted\\\" \\\\ name\""},
+      {"plain name.mid", "plain name.mid"},
+      {"12\" Remix \\ b]", "12\" Remix \\ b]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -194,9 +201,84 @@ TEST_F(PreferenceWrites, LineBreaksInValuesBecomeBlanks) {
     UPreference::SetParamData(P("Raw"), c.value.data(), static_cast<long>(c.value.size()), 0);
     EXPECT_EQ(Store::Content(), "[General Settings]\r\nDeviceID = 16\r\n\r\n[CoreMIDI Settings]\r\nRaw = " + c.written +
                                     "\r\nInName0 = " + c.written + "\r\n\r\n");
+    EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("InName0"), nullptr, 0)), c.value);
     ASSERT_TRUE(UPreference::SeekTag(P("General Settings"), false));
     EXPECT_EQ(UPreference::GetParamValue(P("DeviceID"), 0, 0), 16);
   }
+}
+
+// Whatever a file or device is called comes back exactly, leaves the other values of its line alone, does not
+// end its section or start another, and writing it again changes nothing.
+TEST_F(PreferenceWrites, EveryNameRoundTripsExactly) {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+  const std::vector<std::string> names = {
+      "Live, 2024.mid", "a, b.mql", "Synth, Port 1", ",", ",,", "  leading", "trailing  ", "\tTabbed\t", " ", "",
+      "line\r\nend", "a\rb", "a\nb", "\r\n", "\n[General Settings]\n", "[General Settings]", "[", "]", "x]y[z",
+      "\"quoted\"", "\"", "\"open", "end\"", "back\\slash", "\\", "\\x41", "\\\"", "= 5",
+      "\x95\x5C\x8E\x9A.mid",                         // Shift-JIS whose second bytes are "\" and a letter
+      "\x83\x5B\x83\x8B, \x83\x5D",                     // Shift-JIS with "[" and "]" as second bytes
+      "\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96, 2024",  // UTF-8
+      std::string("nul\0byte", 8), "\x7F\x01\x1F", std::string(255, ','), everyByte.substr(0, 255),
+      everyByte.substr(100, 155),
+  };
+  const std::string before =
+      "[Default Location KZ3]\r\nName = old, tail\r\nVRefNum = -100\r\n\r\n"
+      "[General Settings]\r\nDeviceID = 16\r\n\r\n";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    Store::SetContent(before);
+    ASSERT_TRUE(UPreference::SeekTag(P("Default Location KZ3"), false));
+    UPreference::SetParamString(P("Name"), P(name), 0);
+    const std::string once = Store::Content();
+    EXPECT_EQ(std::count(once.begin(), once.end(), '\r'), std::count(before.begin(), before.end(), '\r'));
+
+    ASSERT_TRUE(UPreference::SeekTag(P("Default Location KZ3"), false));
+    EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, 0)), name);
+    EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, 1)), "tail");
+    EXPECT_EQ(UPreference::GetParamValue(P("VRefNum"), 0, 0), -100);
+    ASSERT_TRUE(UPreference::SeekTag(P("General Settings"), false));
+    EXPECT_EQ(UPreference::GetParamValue(P("DeviceID"), 0, 0), 16);
+
+    ASSERT_TRUE(UPreference::SeekTag(P("Default Location KZ3"), false));
+    UPreference::SetParamString(P("Name"), P(name), 0);
+    EXPECT_EQ(Store::Content(), once) << "a second save must not change the line";
+  }
+}
+
+// An old value that opens a double quote but is no quoted value must keep reading as it did when a value is
+// written behind it, whatever that value holds.
+TEST_F(PreferenceWrites, AValueWrittenBehindAnOpenQuoteLeavesItAlone) {
+  for (const std::string& value : {std::string(",,"), std::string("x\""), std::string("a, b"), std::string("\",")}) {
+    // The last one is cut to 255 characters on reading, and a blank then ends what is read.
+    for (const std::string& line : {std::string("v = \"open, old, last"), std::string("v = \"a b  , old"),
+                                    "v = \"" + std::string(253, 'x') + " yz, old"}) {
+      SCOPED_TRACE(line + " <- " + value);
+      Store::SetContent("[A]\r\n" + line + "\r\n");
+      ASSERT_TRUE(UPreference::SeekTag(P("A"), false));
+      const std::string first = PrefTest::Text(UPreference::GetParamString(P("v"), nullptr, 0));
+      UPreference::SetParamString(P("v"), P(value), 1);
+      EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("v"), nullptr, 0)), first);
+      EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("v"), nullptr, 1)), value);
+    }
+  }
+}
+
+// Lines of several values (window bounds, points) are written slot by slot; writing them again grows nothing.
+TEST_F(PreferenceWrites, RepeatedWritesOfSeveralValuesGrowNothing) {
+  ASSERT_TRUE(UPreference::SeekTag(P("Window Bounds"), true));
+  UPreference::SetParamRect(P("Main"), Rect{40, 10, 500, 700}, 0);
+  UPreference::SetParamString(P("Name"), P("a, b"), 1);
+  const std::string first = Store::Content();
+  for (int quit = 0; quit < 3; ++quit) {
+    UPreference::SetParamRect(P("Main"), Rect{40, 10, 500, 700}, 0);
+    UPreference::SetParamString(P("Name"), P("a, b"), 1);
+  }
+  EXPECT_EQ(Store::Content(), first);
+  EXPECT_EQ(first, "[Window Bounds]\r\nName = , \"a, b\"\r\nMain = 40, 10, 500, 700\r\n\r\n");
+  Rect rect;
+  UPreference::GetParamRect(P("Main"), rect, nullptr, 0);
+  EXPECT_EQ(rect, (Rect{40, 10, 500, 700}));
 }
 
 struct ReadCase {
@@ -362,9 +444,53 @@ TEST_F(PreferenceReads, ValuesWrittenReadBack) {
   UPreference::GetParamRect(P("Main"), rect, nullptr, 0);
   EXPECT_EQ(rect, (Rect{40, 10, 500, 700}));
   EXPECT_EQ(UPreference::GetParamValue(P("Count"), 0, 1), -3);
-  // There is no quoting: a comma in a text splits it.
-  EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, 0)), "Folder");
-  EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, 1)), "with comma");
+  EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, 0)), "Folder, with comma");
+  EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), P("none"), 1)), "none");
+}
+
+// Files written before values could be quoted read as they always did, a quote of their own included; the next
+// write of a value leaves the others of its line alone, and a line that grew before grows no further.
+TEST_F(PreferenceReads, FilesWrittenBeforeReadAsTheyDid) {
+  const struct {
+    const char* what;
+    std::string values;
+    std::vector<std::string> slots;
+  } cases[] = {
+      {"a comma splits a plain value", "Live, 2024.mid", {"Live", "2024.mid"}},
+      {"a name with a comma, grown at every quit", "Synth, Port 1, Port 1, Port 1", {"Synth", "Port 1", "Port 1", "Port 1"}},
+      {"blanks and tabs around plain values", " \t a b  ,\t c\t", {"a b", "c\t"}},
+      {"a quote inside a plain value", "12\" Remix.mid, x", {"12\" Remix.mid", "x"}},
+      {"a quote that does not close", "\"open, end\"x", {"\"open", "end\"x"}},
+      {"a quoted text with more behind it", "\"a\"b, c", {"\"a\"b", "c"}},
+      {"a backslash that escapes nothing", "\"a\\qb\", c", {"\"a\\qb\"", "c"}},
+      {"an escape cut short", "\"a\\x4\"", {"\"a\\x4\""}},
+      {"escapes in a plain value", "a\\x2Cb\\\"", {"a\\x2Cb\\\""}},
+      {"numbers", "-12, 7", {"-12", "7"}},
+      {"empty values", ", ,", {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = "[A]\r\nName = " + c.values + "\r\n";
+    Store::SetContent(text);
+    ASSERT_TRUE(UPreference::SeekTag(P("A"), false));
+    for (std::size_t slot = 0; slot < c.slots.size(); ++slot) {
+      const auto index = static_cast<unsigned short>(slot);
+      EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), P("<missing>"), index)), c.slots[slot]) << slot;
+    }
+    const auto after = static_cast<unsigned short>(c.slots.size());
+    EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), P("<missing>"), after)), "<missing>");
+    EXPECT_EQ(Store::Content(), text) << "reading changed the text";
+
+    UPreference::SetParamString(P("Name"), P("Synth, Port 1"), 0);
+    const std::string written = Store::Content();
+    UPreference::SetParamString(P("Name"), P("Synth, Port 1"), 0);
+    EXPECT_EQ(Store::Content(), written);
+    EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, 0)), "Synth, Port 1");
+    for (std::size_t slot = 1; slot < c.slots.size(); ++slot) {
+      const auto index = static_cast<unsigned short>(slot);
+      EXPECT_EQ(PrefTest::Text(UPreference::GetParamString(P("Name"), nullptr, index)), c.slots[slot]) << slot;
+    }
+  }
 }
 
 }  // namespace

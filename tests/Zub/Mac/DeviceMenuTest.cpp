@@ -11,6 +11,8 @@
 #include "Platform/PowerPlant/PPTypes.h"
 #include "Platform/Toolbox/Menus.h"
 #include "tests/Zub/Mac/MacMidiTestSupport.h"
+#include "tests/support/FileSpec.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -137,6 +139,36 @@ TEST_F(DeviceMenu, TheSavedNameOfAnAbsentDeviceComesLast) {
     EXPECT_EQ(selected, c.selected);
     mCoreMidi.reset();
   }
+}
+
+// A device whose name holds a comma, saved at quit after quit: its line does not grow, and the menu lists the
+// device once, not a second time as an absent one.
+TEST_F(DeviceMenu, ANameWithACommaIsListedOnceAfterManyQuits) {
+  Unit().AddSource("Synth, Port 1");
+  const KZTest::TempDir dir;
+  const FSSpec file = KZTest::SpecOf(dir / "Prefs");
+  for (int quit = 0; quit < 3; ++quit) {
+    CCoreMidi& midi = StartCoreMidi();
+    if (quit == 0) {
+      ASSERT_TRUE(midi.SetInPortInfo(0, "Synth, Port 1"));
+    } else {
+      ASSERT_TRUE(midi.LoadPreference());
+    }
+    midi.SavePreference();
+    mCoreMidi.reset();
+    ASSERT_EQ(UPreference::SaveFile(file, 0, 0), noErr);
+    UPreference::CleanUp();
+    ASSERT_EQ(UPreference::LoadFile(file), noErr);
+  }
+  const std::string text = KZTest::ReadText(dir / "Prefs");
+  EXPECT_EQ(text.find("Port 1"), text.rfind("Port 1")) << text;
+
+  CCoreMidi& midi = StartWithSaved();
+  short selected = 0;
+  const MenuPtr menu(midi.CreateInportDeviceMenu(0, selected));
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(Items(menu.get()), (std::vector<std::string>{"None", "VARN KZ-500", "Keyboard", "VARN KZ-500", "Synth, Port 1"}));
+  EXPECT_EQ(selected, 5);
 }
 
 TEST_F(DeviceMenu, WithoutTheSettingsSectionNoSavedDeviceIsListed) {

@@ -1,6 +1,8 @@
 // The importers: ".kzl" files and KZ-3 dumps to KZ-500 patches through the patch tail.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "librarian/import/ConvertKZMToKZ50.h"
@@ -11,6 +13,7 @@
 #include "librarian/model/InitialFileDocument.h"
 #include "tests/librarian/import/KzlTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace {
 
@@ -168,6 +171,54 @@ TEST_F(Importer, KZ3FailuresGiveFalse) {
   const Bytes other = ImportTest::SmfOfSysex({{{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}}});
   EXPECT_FALSE(importer.Convert(Write("other.mid", other)));
   EXPECT_TRUE(importer.GetTarget().GetParameterArray()->empty());
+}
+
+// What is no regular file is refused; a file far larger than any real one of its kind is not read into memory.
+TEST_F(Importer, ItemsThatAreNoFilesOfTheirKind) {
+  KZPL::CPatch patch;
+  const Bytes kzl = ImportTest::KzlFile(ImportTest::kSignatureKZM, {&patch});
+  const Bytes dump = ImportTest::SmfOfSysex({{ImportTest::Kz3Dt1(ImportTest::Kz3Address(4, 11, 0), {'K', 'Z', '3'})}});
+  // A record that claims more bytes than any real ".kzl" record, on a file that holds them all.
+  Bytes hugeRecord = ImportTest::KzlHeader(ImportTest::kSignatureKZM, 1);
+  hugeRecord.insert(hugeRecord.end(), {0xFF, 0xFF, 0xFF, 0xF0});
+  std::vector<std::unique_ptr<KZTest::CPipeFeeder>> pipes;
+  const auto huge = [&](const std::string& name, const Bytes& start) {
+    const std::string path = Write(name, start);
+    return KZTest::MakeSparseFile(path) ? path : std::string();
+  };
+  const auto pipe = [&](const std::string& name, const Bytes& bytes) {
+    pipes.push_back(std::make_unique<KZTest::CPipeFeeder>(mDir / name, bytes));
+    return pipes.back()->Path().string();
+  };
+  const struct {
+    const char* what;
+    bool kzl;  // the ".kzl" importer, else the KZ-3 one
+    std::function<std::string()> make;
+  } cases[] = {
+      {"a folder as a .kzl file", true, [&] { return mDir.Path().string(); }},
+      {"a folder as a dump", false, [&] { return mDir.Path().string(); }},
+      {"a pipe as a .kzl file", true, [&] { return pipe("kzl.pipe", kzl); }},
+      {"a pipe as a dump", false, [&] { return pipe("dump.pipe", dump); }},
+      {"a .kzl file with a record larger than memory", true, [&] { return huge("huge.kzl", hugeRecord); }},
+      {"a dump larger than memory", false, [&] { return huge("huge.mid", dump); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.make();
+    if (path.empty()) continue;  // no file system here holds so large a file
+    if (c.kzl) {
+      CKZMImporter importer;
+      EXPECT_FALSE(importer.Convert(path));
+      EXPECT_TRUE(importer.GetTarget().GetParameterArray()->empty());
+    } else {
+      KZPL::CKZ3Importer importer;
+      EXPECT_FALSE(importer.Convert(path));
+      EXPECT_TRUE(importer.GetTarget().GetParameterArray()->empty());
+    }
+  }
+  // The same bytes as regular files are imported.
+  EXPECT_TRUE(CKZMImporter().Convert(Write("good.kzl", kzl)));
+  EXPECT_TRUE(KZPL::CKZ3Importer().Convert(Write("good.mid", dump)));
 }
 
 TEST(PatchTail, ResizesAndMapsEveryPatch) {

@@ -1,6 +1,7 @@
 // Reading KZ-4 patch files (Standard MIDI Files of DT1 data sets) and the older models' address map.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "Zub/FrameWork/ZubMidiOut.h"
@@ -11,6 +12,7 @@
 #include "librarian/import/Reader.h"
 #include "tests/librarian/import/KzlTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace {
 
@@ -143,6 +145,28 @@ TEST_F(Kz4PatchFile, FilesThatAreNoMidiFilesFail) {
   EXPECT_TRUE(ReadMessages({}));
   EXPECT_TRUE(mArray.empty());
   EXPECT_TRUE(mReader.ReadData(0, 10).empty());
+}
+
+// A file stream on a folder, on a file far larger than any patch file, or on a pipe: the first two fail, the
+// pipe's bytes are read as they come.
+TEST_F(Kz4PatchFile, StreamsOnItemsThatAreNoPlainFiles) {
+  const KZTest::TempDir dir;
+  const Bytes file = ImportTest::SmfOfSysex({{Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}});
+  {
+    std::ifstream folder(dir.Path(), std::ios::binary);
+    EXPECT_FALSE(mReader.ReadSmf(folder, mArray));
+  }
+  KZTest::WriteBytes(dir / "huge.mid", file);
+  if (KZTest::MakeSparseFile(dir / "huge.mid")) {
+    std::ifstream huge(dir / "huge.mid", std::ios::binary);
+    EXPECT_FALSE(mReader.ReadSmf(huge, mArray));
+  }
+  EXPECT_TRUE(mArray.empty());
+  const KZTest::CPipeFeeder pipe(dir / "patches.pipe", file);
+  std::ifstream stream(pipe.Path(), std::ios::binary);
+  EXPECT_TRUE(mReader.ReadSmf(stream, mArray));
+  ASSERT_EQ(mArray.size(), 1u);
+  EXPECT_EQ(Name(0), "YNIT PATCH      ");
 }
 
 // The same KZ-4 patches imported from a ".kzl" file and from a patch file give the same KZ-500 patches.

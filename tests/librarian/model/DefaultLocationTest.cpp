@@ -2,6 +2,7 @@
 // again after the program starts anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +77,41 @@ TEST_F(DefaultLocation, EveryKindKeepsItsOwnLocation) {
     EXPECT_EQ(loaded.vRefNum, c.spec.vRefNum);
     EXPECT_EQ(loaded.parID, c.spec.parID);
     EXPECT_EQ(NameOf(loaded), NameOf(c.spec));
+  }
+}
+
+// A file may be called anything: its name comes back exactly after a quit and a new start, and a name that
+// holds a section's tag does not make a later save land in another section.
+TEST_F(DefaultLocation, NamesOfAnyFormComeBackAfterARestart) {
+  const std::string names[] = {
+      "Live, 2024.mid", "a, b.mql", "  leading blanks", "trailing blanks  ", "line\r\nend", "[Default Location KZ3].mid",
+      "\"quoted\".kzl", "back\\slash", "\x95\x5C\x83\x5B, \x83\x5D.mid", std::string(63, ','),
+  };
+  const FSVolumeRefNum volume = -100;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    UPreference::CleanUp();
+    for (int quit = 0; quit < 3; ++quit) {
+      ASSERT_TRUE(SaveDefaultLocation(MakeSpec(volume, 101, name), kDefaultLocationDataFile));
+      ASSERT_TRUE(SaveDefaultLocation(MakeSpec(volume, 103, "dump.mid"), kDefaultLocationKZ3));
+    }
+    const KZTest::TempDir dir;
+    const FSSpec file = SpecOf(dir / "Prefs");
+    ASSERT_EQ(UPreference::SaveFile(file, 0, 0), noErr);
+    const std::string saved = KZTest::ReadText(dir / "Prefs");
+    UPreference::CleanUp();
+    ASSERT_EQ(UPreference::LoadFile(file), noErr);
+
+    FSSpec data;
+    FSSpec dump;
+    ASSERT_TRUE(LoadDefaultLocation(data, kDefaultLocationDataFile));
+    ASSERT_TRUE(LoadDefaultLocation(dump, kDefaultLocationKZ3));
+    EXPECT_EQ(NameOf(data), name);
+    EXPECT_EQ(data.parID, 101);
+    EXPECT_EQ(NameOf(dump), "dump.mid");
+    EXPECT_EQ(dump.parID, 103);
+    // Two sections of three lines and their empty lines, however often saved.
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 10) << saved;
   }
 }
 

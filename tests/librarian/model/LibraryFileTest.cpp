@@ -4,10 +4,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/InitialFileDocument.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 #include "tests/librarian/model/ModelTestSupport.h"
 
 using namespace ModelTest;
@@ -32,11 +35,17 @@ class LibraryFileTest : public ::testing::Test {
     return names;
   }
   CConcreteParameterArray<CPatch>& Patches() { return *mDocument.GetParameterArray(); }
+  // A named pipe in the folder that hands over these bytes.
+  std::string Feed(const std::string& name, const Bytes& bytes) {
+    mFeeders.push_back(std::make_unique<KZTest::CPipeFeeder>(mDir / name, bytes));
+    return mFeeders.back()->Path().string();
+  }
 
   CNoTemplate mNoTemplate;
   CMessageCatcher mMessages;
   KZTest::TempDir mDir;
   CFileDocument mDocument;
+  std::vector<std::unique_ptr<KZTest::CPipeFeeder>> mFeeders;
 };
 
 TEST_F(LibraryFileTest, AnEmptyListIsTheHeaderAlone) {
@@ -213,8 +222,55 @@ TEST_F(LibraryFileTest, AFileThatIsNotThere) {
   EXPECT_FALSE(mDocument.ReadDocument(PathOf("missing.mql")));
   EXPECT_EQ(mMessages.LastCode(), kNotLoaded);
   EXPECT_EQ(Names(Patches()), (std::vector<std::string>{"OLD"}));
-  EXPECT_FALSE(mDocument.ReadDocument(mDir.Path().string()));
-  EXPECT_EQ(Names(Patches()), (std::vector<std::string>{"OLD"}));
+}
+
+// A folder cannot be opened as a file; a pipe cannot tell its size, so its bytes are taken as they come;
+// a file larger than memory is read no further than its records go.
+TEST_F(LibraryFileTest, ReadingWhatIsNoPlainFile) {
+  const Bytes two = Join({Header(2), Good("ONE"), Good("TWO")});
+  Bytes endless = Header(1);
+  Append32(endless, 0xFFFFFFF0ul);
+  const struct {
+    const char* what;
+    std::function<std::string()> make;
+    bool expected;
+    int message;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"a folder", [&] { return mDir.Path().string(); }, false, kNotLoaded, {"OLD"}},
+      {"a folder named like a library file",
+       [&] {
+         fs::create_directory(mDir / "folder.mql");
+         return PathOf("folder.mql");
+       },
+       false, kNotLoaded, {"OLD"}},
+      {"a pipe with a library file", [&] { return Feed("good.pipe", two); }, true, kNoMessage, {"ONE", "TWO"}},
+      {"a pipe with an empty list", [&] { return Feed("empty.pipe", Header(0)); }, true, kNoMessage, {}},
+      {"a pipe with a cut record", [&] { return Feed("cut.pipe", Cut(two, two.size() - 1)); }, false, kNotLoaded,
+       {"ONE"}},
+      {"a pipe with a record larger than anything it holds", [&] { return Feed("endless.pipe", endless); }, false,
+       kNotLoaded, {}},
+      {"a pipe with no library file", [&] { return Feed("other.pipe", Bytes(300, 'x')); }, false, kBadType, {"OLD"}},
+      {"a file larger than memory",
+       [&] {
+         const std::string path = PathOf("huge.mql");
+         KZTest::WriteBytes(path, endless);
+         if (!KZTest::MakeSparseFile(path)) return std::string();
+         return path;
+       },
+       false, kNotLoaded, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(Patches(), {"OLD"});
+    mMessages.Clear();
+    const std::string path = c.make();
+    if (path.empty()) continue;  // no file system here holds so large a file
+    EXPECT_EQ(mDocument.ReadDocument(path), c.expected);
+    EXPECT_EQ(mMessages.LastCode(), c.message);
+    EXPECT_EQ(Names(Patches()), c.names);
+    mFeeders.clear();
+  }
 }
 
 TEST_F(LibraryFileTest, ReadingLeavesTheUndoCopy) {
@@ -248,29 +304,82 @@ TEST_F(LibraryFileTest, SavingThroughALinkWritesTheFileItNames) {
   EXPECT_EQ(KZTest::ReadBytes(target).size(), 160u + 2194);
 }
 
-// Lowers the largest file size this process may write, as a full disk would stop a save half-way.
-class CFileSizeLimit {
- public:
-  explicit CFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &mFormer);
-    mFormerHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = mFormer;
-    limit.rlim_cur = bytes;
-    mActive = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+// Saves that must go through: through a link whether or not its file exists yet, names up to the longest
+// the file system allows, and a folder where the file may be written but no file created (written in place).
+TEST_F(LibraryFileTest, SavesWhereTheFileMayBeWritten) {
+  fs::create_directory(mDir / "other");
+  const std::string longest(255, 'n');
+  const struct {
+    const char* what;
+    std::string save;    // the path saved to, relative to the folder
+    std::string target;  // the file that must hold the list afterwards
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a name of 246 bytes", std::string(242, 'n') + ".mql", std::string(242, 'n') + ".mql", [] {}},
+      {"a name of 255 bytes", longest, longest, [] {}},
+      {"a name of 255 bytes over a former file", longest, longest,
+       [&] { KZTest::WriteBytes(mDir / longest, Bytes(10, 1)); }},
+      {"a link to a file not there yet", "dangling.mql", "other/new.mql",
+       [&] { fs::create_symlink(mDir / "other" / "new.mql", mDir / "dangling.mql"); }},
+      {"a relative link to a file not there yet", "relative.mql", "other/relative-new.mql",
+       [&] { fs::create_symlink("other/relative-new.mql", mDir / "relative.mql"); }},
+      {"a link to a link to a file not there yet", "chain.mql", "other/chained.mql",
+       [&] {
+         fs::create_symlink("chained.mql", mDir / "other" / "middle.mql");
+         fs::create_symlink(mDir / "other" / "middle.mql", mDir / "chain.mql");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    Fill(Patches(), {"SAVED"});
+    mMessages.Clear();
+    EXPECT_TRUE(mDocument.WriteDocument(PathOf(c.save)));
+    EXPECT_EQ(mMessages.LastCode(), kNoMessage);
+    ASSERT_TRUE(fs::is_regular_file(mDir / c.target));
+    EXPECT_EQ(KZTest::ReadBytes(mDir / c.target).size(), 160u + 2194);
+    if (c.save != c.target) {
+      EXPECT_TRUE(fs::is_symlink(mDir / c.save));
+    }
   }
-  ~CFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &mFormer);
-    std::signal(SIGXFSZ, mFormerHandler);
-  }
-  CFileSizeLimit(const CFileSizeLimit&) = delete;
-  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-  bool IsActive() const { return mActive; }
+  // Nothing else was left in the folders.
+  EXPECT_EQ(Files().size(), 6u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(mDir / "other"), fs::directory_iterator()), 4);
+}
 
- private:
-  rlimit mFormer{};
-  void (*mFormerHandler)(int) = nullptr;
-  bool mActive = false;
-};
+TEST_F(LibraryFileTest, SavesInAFolderWhereNoFileMayBeCreated) {
+  // The folder is closed to new files; its file may still be written, or not even that.
+  fs::permissions(mDir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::create_directory(mDir / "closed");
+  Fill(Patches(), {"FORMER"});
+  ASSERT_TRUE(mDocument.WriteDocument(PathOf("closed/open.mql")));
+  ASSERT_TRUE(mDocument.WriteDocument(PathOf("closed/locked.mql")));
+  const Bytes former = KZTest::ReadBytes(mDir / "closed" / "locked.mql");
+  ::chmod(PathOf("closed/open.mql").c_str(), 0666);
+  ::chmod(PathOf("closed/locked.mql").c_str(), 0444);
+  ::chmod(PathOf("closed").c_str(), 0555);
+
+  Fill(Patches(), {"NEW1", "NEW2"});
+  const auto save = [&](const std::string& name) {
+    return KZTest::RunAsOrdinaryUser([&] {
+      mMessages.Clear();
+      return mDocument.WriteDocument(PathOf(name)) ? 100 : mMessages.LastCode();
+    });
+  };
+  EXPECT_EQ(save("closed/open.mql"), 100);
+  EXPECT_EQ(save("closed/locked.mql"), kNotSaved);
+  EXPECT_EQ(save("closed/new.mql"), kNotSaved);
+  ::chmod(PathOf("closed").c_str(), 0755);
+
+  CFileDocument read;
+  ASSERT_TRUE(read.ReadDocument(PathOf("closed/open.mql")));
+  EXPECT_EQ(Names(*read.GetParameterArray()), (std::vector<std::string>{"NEW1", "NEW2"}));
+  EXPECT_EQ(KZTest::ReadBytes(mDir / "closed" / "locked.mql"), former);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(mDir / "closed")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"locked.mql", "open.mql"}));
+}
 
 TEST_F(LibraryFileTest, ASaveThatFailsHalfWayKeepsTheFormerFile) {
   Fill(Patches(), {"FORMER"});
@@ -280,7 +389,7 @@ TEST_F(LibraryFileTest, ASaveThatFailsHalfWayKeepsTheFormerFile) {
   Fill(Patches(), {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"});
   bool saved = true;
   {
-    CFileSizeLimit limit(6000);
+    KZTest::CFileSizeLimit limit(6000);
     ASSERT_TRUE(limit.IsActive());
     saved = mDocument.WriteDocument(PathOf("doc.mql"));
   }

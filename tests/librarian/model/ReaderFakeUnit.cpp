@@ -92,11 +92,14 @@ void CFakeUnit::Receive(const Bytes& message, std::deque<Bytes>& answers) {
     mRequests.push_back(message);
     const std::size_t size = Linear(mavrel.Get(CZubMavrelMessage::FieldData));
     const std::size_t end = std::min(offset + size, kImageSize);
+    std::vector<Bytes> dataSets;
     for (std::size_t at = offset; at < end; at += mChunk) {
       const std::size_t stop = std::min(at + mChunk, end);
-      answers.push_back(Dt1(mDeviceId, address + UInt32(at - offset), Bytes(memory->begin() + long(at),
-                                                                            memory->begin() + long(stop))));
+      dataSets.push_back(Dt1(mDeviceId, address + UInt32(at - offset), Bytes(memory->begin() + long(at),
+                                                                             memory->begin() + long(stop))));
     }
+    if (mAlterAnswer) mAlterAnswer(dataSets, mRequests.size() - 1);
+    answers.insert(answers.end(), dataSets.begin(), dataSets.end());
     for (const Bytes& extra : mExtraAnswers) answers.push_back(extra);
   } else if (command == CZubMavrelMessage::sCommandDt1) {
     mDataSets.push_back(message);

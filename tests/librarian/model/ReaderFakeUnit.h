@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class CFakeUnit {
   std::size_t mChunk = 242;
   // When set, every answer to a data request is followed by these messages.
   std::vector<Bytes> mExtraAnswers;
+  // When set, changes the data sets that answer data request n (counted from 0) before they go out: a unit
+  // that drops, garbles or misaddresses what it sends.
+  std::function<void(std::vector<Bytes>& dataSets, std::size_t request)> mAlterAnswer;
   std::array<Bytes, kUserPatches> mUser;
   Bytes mTemporary;
   // Data requests and data sets the unit accepted, in order.

@@ -2,6 +2,7 @@
 // filter, and every way a read fails.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,80 @@ TEST_F(ReaderTest, FailuresReportAndReadNothing) {
     EXPECT_TRUE(setup.mProgress.mCalls.empty());
     EXPECT_EQ(Domain().mTargetState, c.checked ? -1 : 0);
   }
+}
+
+// A unit that confirms its identity but whose patch does not arrive whole by the end of the patch's wait: the
+// read fails as any broken connection does, and ends with that patch.
+TEST_F(ReaderTest, APatchThatDoesNotArriveWholeFailsTheRead) {
+  using DataSets = std::vector<Bytes>;
+  const struct {
+    const char* name;
+    std::function<void(DataSets&, std::size_t)> alter;
+    std::size_t requests;  // data requests sent before the read ends
+    bool firstRead;        // whether row 3 holds the unit's patch afterwards
+  } cases[] = {
+      {"no patch answered", [](DataSets& sets, std::size_t) { sets.clear(); }, 1, false},
+      {"only the first patch answered", [](DataSets& sets, std::size_t request) {
+         if (request > 0) sets.clear();
+       },
+       2, true},
+      {"data sets for another device ID", [](DataSets& sets, std::size_t) {
+         for (Bytes& set : sets) set = TransferTest::Dt1(0x11, 0x02000000 + 3 * 0x4000, Bytes(242, 0x11));
+       },
+       1, false},
+      {"a garbled checksum", [](DataSets& sets, std::size_t) { sets[4][sets[4].size() - 2] ^= 0x01; }, 1, false},
+      {"one data set missing", [](DataSets& sets, std::size_t) { sets.erase(sets.begin() + 8); }, 1, false},
+      {"one byte short", [](DataSets& sets, std::size_t) {
+         Bytes& last = sets.back();
+         last.erase(last.end() - 3);
+         last[last.size() - 2] = 0;
+         CZubMavrelMessage message;
+         if (message.ParseMessage(last, 4)) {
+           message.SetCheckSum();
+           last = message.GetMessage();
+         }
+       },
+       1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTransferSetup setup;
+    setup.mUnit.mAlterAnswer = c.alter;
+    EXPECT_FALSE(setup.Reader().Read(0x21, {3, 7}, &setup.mData));
+    EXPECT_EQ(setup.mErrors->Codes(), std::vector<int>{2});
+    EXPECT_EQ(setup.Sent("RQ1").size(), c.requests);
+    EXPECT_EQ(Image(setup.mData, 3) == setup.mUnit.mUser[3], c.firstRead);
+    EXPECT_EQ(Image(setup.mData, 7), Old(7));
+    EXPECT_EQ(setup.mProgress.mCalls.back(), "End");
+    EXPECT_EQ(setup.Reader().mState, CZubMidiRequester::RequestIdle);
+  }
+  // The temporary patch likewise.
+  CTransferSetup setup;
+  setup.mUnit.mAlterAnswer = [](DataSets& sets, std::size_t) { sets.pop_back(); };
+  EXPECT_FALSE(setup.Reader().Read(0x11, {12}, &setup.mData));
+  EXPECT_EQ(setup.mErrors->Codes(), std::vector<int>{2});
+}
+
+// Data for a patch still to be read that come early count for it; the same bytes twice count once.
+TEST_F(ReaderTest, WhatArrivesWholeReadsAsBefore) {
+  const Bytes seven = mSetup.mUnit.mUser[7];
+  mSetup.mUnit.mAlterAnswer = [&](std::vector<Bytes>& sets, std::size_t request) {
+    if (request == 0) {
+      // The answer for row 3 also brings row 7, and its first data set twice.
+      sets.push_back(sets.front());
+      for (std::size_t at = 0; at < TransferTest::kImageSize; at += 1000) {
+        const std::size_t stop = std::min<std::size_t>(at + 1000, TransferTest::kImageSize);
+        sets.push_back(TransferTest::Dt1(0x10, 0x02000000 + 7 * 0x4000 + UInt32(at),
+                                         Bytes(seven.begin() + long(at), seven.begin() + long(stop))));
+      }
+    } else {
+      sets.clear();
+    }
+  };
+  EXPECT_TRUE(Read(0x21, {3, 7}));
+  EXPECT_TRUE(mSetup.mErrors->Codes().empty());
+  EXPECT_EQ(Image(mSetup.mData, 3), mSetup.mUnit.mUser[3]);
+  EXPECT_EQ(Image(mSetup.mData, 7), seven);
 }
 
 // The identity reply filter: only an exact reply of the maker counts; one of another family ends the wait.

@@ -10,6 +10,7 @@
 #include "Zub/FrameWork/ZubMessage.h"
 #include "tests/librarian/model/ReaderFakeUnit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST_F(SmfImport, AnExportOfAllPatchesRestoresTheirImages) {
   EXPECT_TRUE(mSetup.Reader().IsSmfMode());
   EXPECT_EQ(mSetup.Reader().GetRows(), std::vector<int>{0});
   EXPECT_TRUE(mSetup.mOutDevice->mSent.empty());
+}
+
+// A file stream on a folder or on a file far larger than any export fails without taking its size in memory;
+// a pipe's bytes are read as they come.
+TEST_F(SmfImport, StreamsOnItemsThatAreNoPlainFiles) {
+  {
+    std::ifstream folder(mDir.Path(), std::ios::binary);
+    EXPECT_FALSE(mSetup.Reader().ReadSmf(folder, &mFresh));
+  }
+  const std::filesystem::path exported = Export(0x21, {7});
+  const Bytes bytes = KZTest::ReadBytes(exported);
+  KZTest::WriteBytes(mDir / "huge.mid", bytes);
+  if (KZTest::MakeSparseFile(mDir / "huge.mid")) {
+    EXPECT_FALSE(Import(mDir / "huge.mid"));
+  }
+  EXPECT_EQ(Image(mFresh, 7), mBefore);
+  const KZTest::CPipeFeeder pipe(mDir / "export.pipe", bytes);
+  EXPECT_TRUE(Import(pipe.Path()));
+  EXPECT_EQ(Image(mFresh, 7), Image(mSetup.mData, 7));
 }
 
 TEST_F(SmfImport, UserPatchesGoToTheirOwnRows) {
