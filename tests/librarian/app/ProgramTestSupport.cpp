@@ -27,9 +27,22 @@ void EmptyHelpMenu() {
 
 }  // namespace
 
+void CTestProgram::SetupMidiDevices() {
+  ++mSetupCount;
+  CLibrarianApp::SetupMidiDevices();
+}
+
+void CTestProgram::OpenDocument(FSSpec* fileSpec) {
+  mOpenedWithMainWindow.push_back(GetMainWindow() != nullptr);
+  CLibrarianApp::OpenDocument(fileSpec);
+}
+
 CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
   if (MIDIServicesShutdown() != noErr) throw std::logic_error("a MIDI client of an earlier test is still alive");
   ::setenv("KZ_MIDI_DRIVER", "virtual", 1);
+  mHome = std::make_unique<KZTest::TempDir>();
+  if (const char* former = std::getenv("HOME")) mFormerHome = former;
+  ::setenv("HOME", mHome->Path().c_str(), 1);
   SetMainBundlePath("");
   if (start.japanese) mLanguage.emplace(true);
   if (start.withUnit) {
@@ -40,8 +53,10 @@ CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
     mUnit->SetBehaviour(behaviour);
   }
 
-  std::filesystem::remove(PreferenceFile());
-  if (start.preferences) KZTest::WriteText(PreferenceFile(), *start.preferences);
+  if (!start.restart) {
+    std::filesystem::remove(PreferenceFile());
+    if (start.preferences) KZTest::WriteText(PreferenceFile(), *start.preferences);
+  }
   UPreference::CleanUp();
   mPreferences = std::make_unique<StPreference>(kPreferenceFileName, CLibrarianApp::kCreator, FourCC("pref"));
 
@@ -68,7 +83,16 @@ void CProgram::Finish() {
   mPreferences.reset();
   mUnit.reset();
   FlushEventQueue(GetMainEventQueue());
+  ClearKeyStateForTesting();
   ::unsetenv("KZ_MIDI_DRIVER");
+  if (mHome) {
+    if (mFormerHome) {
+      ::setenv("HOME", mFormerHome->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+    mHome.reset();
+  }
 }
 
 CMainWindow& CProgram::Main() {
@@ -91,9 +115,55 @@ bool CProgram::IsEnabled(CommandT command) const {
 }
 
 bool CProgram::Choose(CommandT command) {
-  const bool handled = mApp->ProcessMenuCommand(command);
+  if (!IsEnabled(command)) return false;
+  // As a menu's command event, so that what the program does after each event (the buffered message, the
+  // held Apple events) happens as after a real choice.
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommand hiCommand;
+  hiCommand.commandID = UInt32(command);
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof hiCommand, &hiCommand);
+  PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+  ReleaseEvent(event);
   DispatchPendingEvents();
-  return handled;
+  return true;
+}
+
+void CProgram::ChooseItem(MenuID menu, MenuItemIndex item) {
+  MenuRef const ref = GetMenuHandle(menu);
+  if (ref == nullptr) throw std::logic_error("menu " + std::to_string(menu) + " is not installed");
+  PostMenuItemCommand(ref, item);
+  DispatchPendingEvents();
+}
+
+void CProgram::ChooseAbout() {
+  MenuRef const menu = GetApplicationMenu();
+  for (MenuItemIndex item = 1; item <= CountMenuItems(menu); ++item) {
+    MenuCommand command = 0;
+    if (GetMenuItemCommandID(menu, item, &command) == noErr && command == kHICommandAbout) {
+      PostMenuItemCommand(menu, item);
+      DispatchPendingEvents();
+      return;
+    }
+  }
+  throw std::logic_error("the application menu has no About item");
+}
+
+void CProgram::PressCommandKey(char letter, bool shift) {
+  static constexpr struct {
+    char letter;
+    UInt32 keyCode;
+  } kKeys[] = {{'N', kVK_ANSI_N}, {'O', kVK_ANSI_O}, {'W', kVK_ANSI_W}, {'S', kVK_ANSI_S},
+               {'D', kVK_ANSI_D}, {'Q', kVK_ANSI_Q}, {'R', kVK_ANSI_R}, {'T', kVK_ANSI_T}};
+  for (const auto& key : kKeys) {
+    if (key.letter != letter) continue;
+    const UInt32 modifiers = shift ? UInt32(cmdKey | shiftKey) : UInt32(cmdKey);
+    PostKeyboardEvent(kEventRawKeyDown, UInt8(letter + ('a' - 'A')), key.keyCode, modifiers);
+    PostKeyboardEvent(kEventRawKeyUp, UInt8(letter + ('a' - 'A')), key.keyCode, modifiers);
+    DispatchPendingEvents();
+    return;
+  }
+  throw std::logic_error(std::string("no key code for ") + letter);
 }
 
 bool CProgram::Quit() {
@@ -130,6 +200,26 @@ std::vector<std::string> CProgram::Alerts() {
   }
   return alerts;
 }
+
+std::vector<std::string> CProgram::MenuItems(MenuID menu) {
+  std::vector<std::string> items;
+  MenuRef const ref = GetMenuHandle(menu);
+  for (MenuItemIndex item = 1; ref != nullptr && item <= CountMenuItems(ref); ++item) {
+    items.push_back(GetMenuItemTextUTF8(ref, item));
+  }
+  return items;
+}
+
+SModalResponse AlertButton(SInt16 item) { return ModalButton(EModalLoop::Alert, item); }
+
+SModalResponse SaveTo(const std::filesystem::path& file) {
+  SModalResponse response;
+  response.kind = EModalLoop::SaveFile;
+  if (!file.empty()) response.paths = {file.string()};
+  return response;
+}
+
+SModalResponse OpenFile(const std::filesystem::path& file) { return ModalChoose(EModalLoop::OpenFile, {file.string()}); }
 
 void ProgramFixture::SetUp() { ClearModalScript(); }
 
