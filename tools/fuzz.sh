@@ -3,7 +3,8 @@
 # each target for a while: tools/fuzz.sh [seconds per target] [target ...]
 # Each run starts from the target's corpus (fuzz/<name>/corpus) and keeps what it finds in
 # build-fuzz/corpus-<name>; the coverage at the start and at the end of every run is summed up last.
-# tools/fuzz.sh --merge [target ...] minimises what the runs found into fuzz/<name>/corpus-new for review.
+# tools/fuzz.sh --merge [target ...] minimises what the runs found, by the code edges each input reaches, into
+# fuzz/<name>/corpus-new for review: keep there only what reaches code the committed corpus does not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -29,7 +30,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$work"
   if $merge; then
     rm -rf "fuzz/$name/corpus-new" && mkdir -p "fuzz/$name/corpus-new"
-    "$bin" -merge=1 "fuzz/$name/corpus-new" "fuzz/$name/corpus" "$work" 2>&1 | tail -n 1
+    "$bin" -merge=1 -use_counters=0 "fuzz/$name/corpus-new" "fuzz/$name/corpus" "$work" 2>&1 | tail -n 1
     continue
   fi
   log="build-fuzz/fuzz-$name.log"

@@ -14,15 +14,6 @@ constexpr unsigned char kCancel[] = "\x06" "Cancel";
 constexpr unsigned char kNoExplanation[] = "";
 constexpr short kFailedResult = kAlertStdAlertCancelButton;
 
-// Keeps the application's windows inactive while the alert is up, also when an exception passes.
-class StDeactivateDesktop {
- public:
-  StDeactivateDesktop() { UDesktop::Deactivate(); }
-  ~StDeactivateDesktop() { UDesktop::Activate(); }
-  StDeactivateDesktop(const StDeactivateDesktop&) = delete;
-  StDeactivateDesktop& operator=(const StDeactivateDesktop&) = delete;
-};
-
 class StFlag {
  public:
   explicit StFlag(bool& flag) : mFlag(flag), mOld(flag) { mFlag = true; }
@@ -88,7 +79,7 @@ short UDialogUtils::Alert(const unsigned char* text, EAlertIcon icon, EAlertBtn 
   SInt16 itemHit = 0;
   OSErr error = noErr;
   {
-    const StDeactivateDesktop deactivated;
+    const StDesktopDeactivator deactivated;
     error = StandardAlert(AlertTypeOf(icon), text, kNoExplanation, &params, &itemHit);
   }
   return error == noErr ? itemHit : kFailedResult;

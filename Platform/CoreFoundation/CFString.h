@@ -5,8 +5,7 @@
 
 #include "Platform/CoreFoundation/CFBase.h"
 
-struct CFOpaqueString;
-using CFStringRef = const CFOpaqueString*;
+// CFStringRef itself is declared with the toolbox's basic types (MacTypes.h).
 
 using CFStringEncoding = UInt32;
 enum : CFStringEncoding {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "Platform/Unicode/UTF8.h"
+
 namespace InfoPlist {
 
 namespace {
@@ -94,7 +96,7 @@ class CParser {
       else if (entity == "apos")
         out += '\'';
       else if (!entity.empty() && entity[0] == '#')
-        AppendUtf8(out, CodePoint(entity.substr(1)));
+        AppendCharacter(out, CodePoint(entity.substr(1)));
       else
         out += "&" + entity + ";";
       i = semicolon;
@@ -107,23 +109,9 @@ class CParser {
     return std::strtoul(number.c_str() + (hex ? 1 : 0), nullptr, hex ? 16 : 10);
   }
 
-  static void AppendUtf8(std::string& out, unsigned long c) {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+  // A character reference to NUL or past Unicode's range is no character.
+  static void AppendCharacter(std::string& out, unsigned long c) {
+    Unicode::AppendUTF8(c == 0 || c > 0x10FFFF ? char32_t(0xFFFD) : char32_t(c), out);
   }
 
   // A value whose opening tag was just read; `out` is null for values that are read over.

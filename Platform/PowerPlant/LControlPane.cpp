@@ -17,18 +17,16 @@ void CopyPString(ConstStringPtr source, Str255 destination) {
 
 }  // namespace
 
-LControlPane::LControlPane() : mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+LControlPane::LControlPane() = default;
 
 LControlPane::LControlPane(const SPaneInfo& paneInfo, MessageT valueMessage, SInt32 value, SInt32 minValue,
                            SInt32 maxValue, ConstStringPtr title, ResIDT textTraitsID)
-    : LControl(paneInfo, valueMessage, value, minValue, maxValue),
-      mTextTraitsID(textTraitsID),
-      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+    : TControlImpPane(paneInfo, valueMessage, value, minValue, maxValue), mTextTraitsID(textTraitsID) {
   CopyPString(title, mTitle);
 }
 
 LControlPane::LControlPane(LStream* stream)
-    : LControl(stream), mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+    : TControlImpPane(stream) {}
 
 LControlPane::~LControlPane() { mImp.Dispose(); }
 
@@ -101,25 +99,8 @@ void LControlPane::ValueChangedProc(HIViewRef control, ControlPartCode part, voi
   static_cast<LControlPane*>(userData)->ControlValueChanged(control, part);
 }
 
-void LControlPane::FinishCreateSelf() {
-  LControl::FinishCreateSelf();
-  mImp.GetControl();
-}
-
 // The widget draws itself; making it here covers panes that were put into a window after their creation.
 void LControlPane::DrawSelf() { mImp.GetControl(); }
-
-void LControlPane::ShowSelf() {
-  if (mImp.GetControl() != nullptr) {
-    mImp.Sync();
-  }
-}
-void LControlPane::HideSelf() { mImp.Sync(); }
-void LControlPane::ActivateSelf() { mImp.Sync(); }
-void LControlPane::DeactivateSelf() { mImp.Sync(); }
-void LControlPane::EnableSelf() { mImp.Sync(); }
-void LControlPane::DisableSelf() { mImp.Sync(); }
-void LControlPane::FrameChanged() { mImp.Sync(); }
 
 void LControlPane::ValueChanged() {
   if (HIViewRef control = mImp.PeekControl()) {

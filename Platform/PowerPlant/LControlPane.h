@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Platform/PowerPlant/LControl.h"
-#include "Platform/PowerPlant/LControlImp.h"
+#include "Platform/PowerPlant/TControlImpPane.h"
 
-class LControlPane : public LControl {
+class LControlPane : public TControlImpPane<LControl> {
  public:
   LControlPane();
   LControlPane(const SPaneInfo& paneInfo, MessageT valueMessage, SInt32 value, SInt32 minValue, SInt32 maxValue,
@@ -22,9 +22,6 @@ class LControlPane : public LControl {
   ResIDT GetTextTraitsID() const { return mTextTraitsID; }
   virtual void SetTextTraitsID(ResIDT textTraitsID);
 
-  // The control behind the pane (made when the pane lies in a window); null while it lies in none.
-  HIViewRef GetControlRef() { return mImp.GetControl(); }
-
   SInt16 FindHotSpot(Point point) const override;
   Boolean PointInHotSpot(Point point, SInt16 hotSpot) const override;
   Boolean TrackHotSpot(SInt16 hotSpot, Point point, SInt16 modifiers) override;
@@ -37,23 +34,14 @@ class LControlPane : public LControl {
   // The user changed the value through the control (a popup's menu): the pane takes it.
   virtual void ControlValueChanged(HIViewRef control, ControlPartCode part);
 
-  void FinishCreateSelf() override;
   void DrawSelf() override;
-  void ShowSelf() override;
-  void HideSelf() override;
-  void ActivateSelf() override;
-  void DeactivateSelf() override;
-  void EnableSelf() override;
-  void DisableSelf() override;
-  void FrameChanged() override;
   void ValueChanged() override;
   void RangeChanged() override;
 
   Str255 mTitle = {};
   ResIDT mTextTraitsID = 0;
-  LControlImp mImp;
 
  private:
   static void ValueChangedProc(HIViewRef control, ControlPartCode part, void* userData);
-  HIViewRef Make(WindowRef window, const Rect& bounds);
+  HIViewRef Make(WindowRef window, const Rect& bounds) override;
 };

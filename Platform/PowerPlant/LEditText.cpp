@@ -19,20 +19,17 @@ std::string BytesOf(ConstStringPtr text) {
 
 LEditText::LEditText(const SPaneInfo& paneInfo, LCommander* superCommander, ConstStringPtr text, ResIDT textTraitsID,
                      MessageT valueMessage, SInt16 maxChars, UInt8 attributes, TEKeyFilterFunc keyFilter)
-    : LPane(paneInfo),
+    : TControlImpPane(paneInfo),
       LCommander(superCommander),
       mValueMessage(valueMessage),
       mTextTraitsID(textTraitsID),
       mMaxChars(maxChars),
       mAttributes(attributes),
       mKeyFilter(keyFilter),
-      mText(BytesOf(text)),
-      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+      mText(BytesOf(text)) {}
 
 LEditText::LEditText(LStream* stream)
-    : LPane(stream),
-      LCommander(GetDefaultCommander()),
-      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+    : TControlImpPane(stream), LCommander(GetDefaultCommander()) {
   SInt16 filterCode = keyFilter_None;
   *stream >> mValueMessage >> mTextTraitsID >> mMaxChars >> filterCode >> mAttributes;
   mText = stream->ReadPString();
@@ -126,24 +123,7 @@ void LEditText::TextChangedProc(HIViewRef control, ControlPartCode /*part*/, voi
   self->UserChangedText();
 }
 
-void LEditText::FinishCreateSelf() {
-  LPane::FinishCreateSelf();
-  mImp.GetControl();
-}
-
 void LEditText::DrawSelf() { mImp.GetControl(); }
-
-void LEditText::ShowSelf() {
-  if (mImp.GetControl() != nullptr) {
-    mImp.Sync();
-  }
-}
-void LEditText::HideSelf() { mImp.Sync(); }
-void LEditText::ActivateSelf() { mImp.Sync(); }
-void LEditText::DeactivateSelf() { mImp.Sync(); }
-void LEditText::EnableSelf() { mImp.Sync(); }
-void LEditText::DisableSelf() { mImp.Sync(); }
-void LEditText::FrameChanged() { mImp.Sync(); }
 
 // ---- Target ----------------------------------------------------------------------------------------------
 

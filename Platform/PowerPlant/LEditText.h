@@ -9,11 +9,11 @@
 
 #include "Platform/PowerPlant/LBroadcaster.h"
 #include "Platform/PowerPlant/LCommander.h"
-#include "Platform/PowerPlant/LControlImp.h"
 #include "Platform/PowerPlant/LPane.h"
+#include "Platform/PowerPlant/TControlImpPane.h"
 #include "Platform/PowerPlant/UKeyFilters.h"
 
-class LEditText : public LPane, public LCommander, public LBroadcaster {
+class LEditText : public TControlImpPane<LPane>, public LCommander, public LBroadcaster {
  public:
   static constexpr ClassIDT class_ID = FourCC("etxt");
 
@@ -62,24 +62,14 @@ class LEditText : public LPane, public LCommander, public LBroadcaster {
   // The user changed the text (a key, Cut, Paste, Clear); subclasses follow.
   virtual void UserChangedText();
 
-  HIViewRef GetControlRef() { return mImp.GetControl(); }
-
   Boolean HandleKeyPress(const EventRecord& keyEvent) override;
   Boolean ObeyCommand(CommandT command, void* ioParam) override;
   void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                          Str255 outName) override;
 
  protected:
-  void FinishCreateSelf() override;
   void DrawSelf() override;
   void ClickSelf(const SMouseDownEvent& mouseDown) override;
-  void ShowSelf() override;
-  void HideSelf() override;
-  void ActivateSelf() override;
-  void DeactivateSelf() override;
-  void EnableSelf() override;
-  void DisableSelf() override;
-  void FrameChanged() override;
   void BeTarget() override;
   void DontBeTarget() override;
 
@@ -89,10 +79,9 @@ class LEditText : public LPane, public LCommander, public LBroadcaster {
   UInt8 mAttributes = editAttr_Box;
   TEKeyFilterFunc mKeyFilter = nullptr;
   std::string mText;  // until the control exists
-  LControlImp mImp;
 
  private:
-  HIViewRef Make(WindowRef window, const Rect& bounds);
+  HIViewRef Make(WindowRef window, const Rect& bounds) override;
   static void TextChangedProc(HIViewRef control, ControlPartCode part, void* userData);
   static OSStatus TextInputHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
   void InstallTextInput();

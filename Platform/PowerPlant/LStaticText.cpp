@@ -7,16 +7,14 @@
 #include "Platform/PowerPlant/LStream.h"
 
 LStaticText::LStaticText(const SPaneInfo& paneInfo, ConstStringPtr text, ResIDT textTraitsID)
-    : LPane(paneInfo),
-      mTextTraitsID(textTraitsID),
-      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+    : TControlImpPane(paneInfo), mTextTraitsID(textTraitsID) {
   if (text != nullptr) {
     mText.assign(reinterpret_cast<const char*>(text + 1), text[0]);
   }
 }
 
 LStaticText::LStaticText(LStream* stream)
-    : LPane(stream), mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+    : TControlImpPane(stream) {
   *stream >> mTextTraitsID;
   mText = stream->ReadPString();
 }
@@ -62,20 +60,3 @@ HIViewRef LStaticText::Make(WindowRef window, const Rect& bounds) {
   SetControlText(control, mText);
   return control;
 }
-
-void LStaticText::FinishCreateSelf() {
-  LPane::FinishCreateSelf();
-  mImp.GetControl();
-}
-
-void LStaticText::ShowSelf() {
-  if (mImp.GetControl() != nullptr) {
-    mImp.Sync();
-  }
-}
-void LStaticText::HideSelf() { mImp.Sync(); }
-void LStaticText::ActivateSelf() { mImp.Sync(); }
-void LStaticText::DeactivateSelf() { mImp.Sync(); }
-void LStaticText::EnableSelf() { mImp.Sync(); }
-void LStaticText::DisableSelf() { mImp.Sync(); }
-void LStaticText::FrameChanged() { mImp.Sync(); }

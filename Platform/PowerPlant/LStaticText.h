@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "Platform/PowerPlant/LControlImp.h"
 #include "Platform/PowerPlant/LPane.h"
+#include "Platform/PowerPlant/TControlImpPane.h"
 
-class LStaticText : public LPane {
+class LStaticText : public TControlImpPane<LPane> {
  public:
   static constexpr ClassIDT class_ID = FourCC("stxt");
 
@@ -28,22 +28,10 @@ class LStaticText : public LPane {
   ResIDT GetTextTraitsID() const { return mTextTraitsID; }
   virtual void SetTextTraitsID(ResIDT textTraitsID);
 
-  HIViewRef GetControlRef() { return mImp.GetControl(); }
-
  protected:
-  void FinishCreateSelf() override;
-  void ShowSelf() override;
-  void HideSelf() override;
-  void ActivateSelf() override;
-  void DeactivateSelf() override;
-  void EnableSelf() override;
-  void DisableSelf() override;
-  void FrameChanged() override;
-
   std::string mText;
   ResIDT mTextTraitsID = 0;
-  LControlImp mImp;
 
  private:
-  HIViewRef Make(WindowRef window, const Rect& bounds);
+  HIViewRef Make(WindowRef window, const Rect& bounds) override;
 };

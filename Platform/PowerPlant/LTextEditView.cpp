@@ -6,20 +6,16 @@
 #include "Platform/PowerPlant/LStream.h"
 #include "Platform/PowerPlant/UKeyFilters.h"
 
-LTextEditView::LTextEditView()
-    : mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+LTextEditView::LTextEditView() = default;
 
 LTextEditView::LTextEditView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, UInt8 attributes,
                              ResIDT textTraitsID)
-    : LView(paneInfo, viewInfo),
+    : TControlImpPane(paneInfo, viewInfo),
       mAttributes(attributes),
-      mTextTraitsID(textTraitsID),
-      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {}
+      mTextTraitsID(textTraitsID) {}
 
 LTextEditView::LTextEditView(LStream* stream)
-    : LView(stream),
-      LCommander(GetDefaultCommander()),
-      mImp(*this, [this](WindowRef window, const Rect& bounds) { return Make(window, bounds); }) {
+    : TControlImpPane(stream), LCommander(GetDefaultCommander()) {
   *stream >> mTextTraitsID >> mAttributes;
   mText = stream->ReadPString();
 }
@@ -90,24 +86,7 @@ void LTextEditView::TextChangedProc(HIViewRef control, ControlPartCode /*part*/,
   self->UserChangedText();
 }
 
-void LTextEditView::FinishCreateSelf() {
-  LView::FinishCreateSelf();
-  mImp.GetControl();
-}
-
 void LTextEditView::DrawSelf() { mImp.GetControl(); }
-
-void LTextEditView::ShowSelf() {
-  if (mImp.GetControl() != nullptr) {
-    mImp.Sync();
-  }
-}
-void LTextEditView::HideSelf() { mImp.Sync(); }
-void LTextEditView::ActivateSelf() { mImp.Sync(); }
-void LTextEditView::DeactivateSelf() { mImp.Sync(); }
-void LTextEditView::EnableSelf() { mImp.Sync(); }
-void LTextEditView::DisableSelf() { mImp.Sync(); }
-void LTextEditView::FrameChanged() { mImp.Sync(); }
 
 void LTextEditView::BeTarget() { PP_TextHost::TakeFocus(mImp, GetMacWindow()); }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Platform/PowerPlant/LCommander.h"
-#include "Platform/PowerPlant/LControlImp.h"
 #include "Platform/PowerPlant/LView.h"
+#include "Platform/PowerPlant/TControlImpPane.h"
 
-class LTextEditView : public LView, public LCommander {
+class LTextEditView : public TControlImpPane<LView>, public LCommander {
  public:
   static constexpr ClassIDT class_ID = FourCC("txtv");
 
@@ -52,8 +52,6 @@ class LTextEditView : public LView, public LCommander {
   // The user changed the text (typing, paste, cut, clear); subclasses follow.
   virtual void UserChangedText();
 
-  HIViewRef GetControlRef() { return mImp.GetControl(); }
-
   // ---- Commander ----
 
   Boolean HandleKeyPress(const EventRecord& keyEvent) override;
@@ -62,25 +60,16 @@ class LTextEditView : public LView, public LCommander {
                          Str255 outName) override;
 
  protected:
-  void FinishCreateSelf() override;
   void DrawSelf() override;
   void ClickSelf(const SMouseDownEvent& mouseDown) override;
-  void ShowSelf() override;
-  void HideSelf() override;
-  void ActivateSelf() override;
-  void DeactivateSelf() override;
-  void EnableSelf() override;
-  void DisableSelf() override;
-  void FrameChanged() override;
   void BeTarget() override;
   void DontBeTarget() override;
 
   UInt8 mAttributes = textAttr_Editable | textAttr_Selectable | textAttr_WordWrap;
   ResIDT mTextTraitsID = 0;
   std::string mText;  // until the control exists
-  LControlImp mImp;
 
  private:
-  HIViewRef Make(WindowRef window, const Rect& bounds);
+  HIViewRef Make(WindowRef window, const Rect& bounds) override;
   static void TextChangedProc(HIViewRef control, ControlPartCode part, void* userData);
 };

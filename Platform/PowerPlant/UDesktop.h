@@ -30,3 +30,12 @@ class UDesktop {
   static void ShowDeskWindow(LWindow* window);
   static void HideDeskWindow(LWindow* window);
 };
+
+// Keeps the desktop deactivated for its lifetime (while a system dialog is up), also when an exception passes.
+class StDesktopDeactivator {
+ public:
+  StDesktopDeactivator() { UDesktop::Deactivate(); }
+  ~StDesktopDeactivator() { UDesktop::Activate(); }
+  StDesktopDeactivator(const StDesktopDeactivator&) = delete;
+  StDesktopDeactivator& operator=(const StDesktopDeactivator&) = delete;
+};

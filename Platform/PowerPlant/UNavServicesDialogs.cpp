@@ -11,22 +11,20 @@ namespace UNavServicesDialogs {
 
 namespace {
 
-// The desktop's windows are deactivated for the lifetime, also when an exception passes.
-class StDesktopDeactivator {
- public:
-  StDesktopDeactivator() { UDesktop::Deactivate(); }
-  ~StDesktopDeactivator() { UDesktop::Activate(); }
-  StDesktopDeactivator(const StDesktopDeactivator&) = delete;
-  StDesktopDeactivator& operator=(const StDesktopDeactivator&) = delete;
-};
-
 void MakeLocation(const FSSpec& location, AEDesc& desc) {
   AEDisposeDesc(&desc);
   AECreateDesc(typeFSS, &location, Size(sizeof(FSSpec)), &desc);
 }
 
-// The location to pass (null when none), with kNavSelectDefaultLocation following the select flag.
-AEDesc* PassedLocation(AEDesc& location, bool select, NavDialogOptionFlags& flags) {
+void ThrowIfError(OSErr err) {
+  if (err != noErr && err != userCanceledErr) {
+    throw ExceptionCode(err);
+  }
+}
+
+}  // namespace
+
+AEDesc* NavDefaultLocation(AEDesc& location, bool select, NavDialogOptionFlags& flags) {
   if (location.descriptorType == typeNull) {
     return nullptr;
   }
@@ -37,14 +35,6 @@ AEDesc* PassedLocation(AEDesc& location, bool select, NavDialogOptionFlags& flag
   }
   return &location;
 }
-
-void ThrowIfError(OSErr err) {
-  if (err != noErr && err != userCanceledErr) {
-    throw ExceptionCode(err);
-  }
-}
-
-}  // namespace
 
 void NavEventProc(NavEventCallbackMessage message, NavCBRecPtr callBackParms, void* /*callBackUD*/) {
   if (message != kNavCBEvent || callBackParms == nullptr) {
@@ -100,7 +90,7 @@ void LFileChooser::SetDefaultLocation(const FSSpec& location, bool select) {
 
 bool LFileChooser::AskOpenFile(const LFileTypeList& fileTypes) {
   mNavReply.SetDefaultValues();
-  AEDesc* location = PassedLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
+  AEDesc* location = NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
   OSErr err = noErr;
   {
     StDesktopDeactivator deactivator;
@@ -118,7 +108,7 @@ bool LFileChooser::AskChooseOneFile(const LFileTypeList& fileTypes, FSSpec& outF
 
 bool LFileChooser::AskChooseFolder(FSSpec& outFolder) {
   mNavReply.SetDefaultValues();
-  AEDesc* location = PassedLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
+  AEDesc* location = NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
   OSErr err = noErr;
   {
     StDesktopDeactivator deactivator;
@@ -160,7 +150,7 @@ bool LFileDesignator::AskDesignateFile(ConstStr255Param defaultName) {
     std::memcpy(mNavOptions.savedFileName, defaultName, std::size_t(defaultName[0]) + 1);
   }
   mNavReply.SetDefaultValues();
-  AEDesc* location = PassedLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
+  AEDesc* location = NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
   OSErr err = noErr;
   {
     StDesktopDeactivator deactivator;

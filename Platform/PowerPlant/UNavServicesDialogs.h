@@ -9,6 +9,11 @@
 
 namespace UNavServicesDialogs {
 
+// The default location to pass to Navigation Services: null when none is set (typeNull), else the location,
+// with kNavSelectDefaultLocation in the flags set when the item itself is to be selected and cleared when
+// its contents are to be shown.
+AEDesc* NavDefaultLocation(AEDesc& location, bool select, NavDialogOptionFlags& flags);
+
 // The event procedure the dialogs pass: updates behind the dialog go to UModalAlerts::ProcessModalEvent.
 void NavEventProc(NavEventCallbackMessage message, NavCBRecPtr callBackParms, void* callBackUD);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/DialogInternal.h"
 #include "Platform/Qt/QtToolboxInternal.h"
 #include "Platform/Qt/QtWindows.h"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/DialogInternal.h"
 #include "Platform/Qt/NavInternal.h"
 #include "Platform/Qt/QtToolboxInternal.h"

@@ -1,4 +1,5 @@
 // The old-style calls (one call builds, runs and answers a dialog), the options and the reply.
+#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/DialogInternal.h"
 #include "Platform/Qt/NavInternal.h"
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "Platform/Qt/QtToolboxInternal.h"
 
@@ -165,6 +166,27 @@ void ApplyPattern(OpaqueGrafPtr& port, const QRegion& pixels, const Pattern& pat
   const QRgb back = ToQRgb(port.backColour);
   const int operation = mode & 3;  // copy, or, xor, bic
   const bool inverted = (mode & 4) != 0;
+  // A pattern of one bit everywhere (black or white, the usual case) is one colour, or no change, per pixel.
+  const bool allSet = std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](UInt8 row) { return row == 0xFF; });
+  const bool allClear = std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](UInt8 row) { return row == 0; });
+  if (allSet || allClear) {
+    const bool bit = allSet != inverted;
+    if (!bit && operation != 0) {
+      return;  // or, xor and bic leave the pixels of a clear bit alone
+    }
+    for (const QRect& rect : pixels) {
+      for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* first = reinterpret_cast<QRgb*>(port.image.scanLine(y)) + rect.left();
+        auto* last = first + rect.width();
+        if (operation == 2) {
+          for (QRgb* pixel = first; pixel != last; ++pixel) *pixel ^= kInvertMask;
+        } else {
+          std::fill(first, last, operation == 0 ? (bit ? fore : back) : operation == 1 ? fore : back);
+        }
+      }
+    }
+    return;
+  }
   for (const QRect& rect : pixels) {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(port.image.scanLine(y));

@@ -1,8 +1,11 @@
 // Text state of the port, drawing and measuring byte text (decoded in the text script) and UTF-8 text.
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "Platform/Qt/QtToolboxInternal.h"
 #include "Platform/Toolbox/Fonts.h"
@@ -14,10 +17,51 @@ bool& OutlinePreferred() {
   return preferred;
 }
 
-QFont PortFont(const OpaqueGrafPtr& port) { return QtToolbox::FontFor(port.textFont, port.textSize, port.textFace); }
+// The font of a port's text state with its metrics and the widths of the texts measured in it lately: a
+// table draws the same font cell after cell, and measures a text before it draws it.
+struct SFontEntry {
+  SInt16 number = 0;
+  SInt16 size = 0;
+  Style face = normal;
+  QFont font;
+  QFontMetricsF metrics{QFont()};
+  QHash<QString, SInt16> widths;
+};
+
+const SFontEntry& PortFontEntry(const OpaqueGrafPtr& port) {
+  static std::vector<std::unique_ptr<SFontEntry>> entries;
+  for (const auto& entry : entries) {
+    if (entry->number == port.textFont && entry->size == port.textSize && entry->face == port.textFace) {
+      return *entry;
+    }
+  }
+  constexpr std::size_t kFonts = 8;
+  if (entries.size() >= kFonts) {
+    entries.erase(entries.begin());
+  }
+  auto entry = std::make_unique<SFontEntry>();
+  entry->number = port.textFont;
+  entry->size = port.textSize;
+  entry->face = port.textFace;
+  entry->font = QtToolbox::FontFor(port.textFont, port.textSize, port.textFace);
+  entry->metrics = QFontMetricsF(entry->font);
+  entries.push_back(std::move(entry));
+  return *entries.back();
+}
 
 SInt16 Width(const OpaqueGrafPtr& port, const QString& text) {
-  return SInt16(std::lround(QFontMetricsF(PortFont(port)).horizontalAdvance(text)));
+  auto& entry = const_cast<SFontEntry&>(PortFontEntry(port));
+  const auto known = entry.widths.constFind(text);
+  if (known != entry.widths.constEnd()) {
+    return *known;
+  }
+  constexpr qsizetype kWidths = 1024;
+  if (entry.widths.size() >= kWidths) {
+    entry.widths.clear();
+  }
+  const auto width = SInt16(std::lround(entry.metrics.horizontalAdvance(text)));
+  entry.widths.insert(text, width);
+  return width;
 }
 
 void Draw(const QString& text) {
@@ -25,9 +69,10 @@ void Draw(const QString& text) {
   if (text.isEmpty()) {
     return;
   }
-  const QFont font = PortFont(port);
-  const QFontMetricsF metrics(font);
-  const SInt16 width = SInt16(std::lround(metrics.horizontalAdvance(text)));
+  const SFontEntry& entry = PortFontEntry(port);
+  const QFont& font = entry.font;
+  const QFontMetricsF& metrics = entry.metrics;
+  const SInt16 width = Width(port, text);
   const QPoint base = QtToolbox::ToImage(port, port.pen.pnLoc);
   const QRegion drawable = QtToolbox::DrawableRegion(port);
   if (!drawable.isEmpty()) {
@@ -134,7 +179,7 @@ SInt16 CharWidth(SInt16 character) {
 }
 
 void GetFontInfo(FontInfo* info) {
-  const QFontMetricsF metrics(PortFont(QtToolbox::CurrentPort()));
+  const QFontMetricsF& metrics = PortFontEntry(QtToolbox::CurrentPort()).metrics;
   info->ascent = SInt16(std::lround(metrics.ascent()));
   info->descent = SInt16(std::lround(metrics.descent()));
   info->widMax = SInt16(std::lround(metrics.maxWidth()));

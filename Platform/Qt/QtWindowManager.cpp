@@ -1,9 +1,9 @@
 // The Window Manager's list: creating and disposing, classes and attributes, titles, order, visibility,
 // activation, the app-modal state, the modified state and proxies.
-#include <QGuiApplication>
 #include <QMenuBar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Platform/Qt/QtToolboxInternal.h"
@@ -107,8 +107,12 @@ void Insert(OpaqueWindowPtr* window, bool front) {
   order.insert(it, window);
 }
 
-// The offscreen platform of the tests keeps no stacking order of its own.
-bool NativeStacking() { return QGuiApplication::platformName() != QStringLiteral("offscreen"); }
+// The native windows follow the list's order unless KZ_NATIVE_WINDOW_STACKING is "0": the tests say so, as
+// their platform keeps no stacking order of its own.
+bool NativeStacking() {
+  const char* setting = std::getenv("KZ_NATIVE_WINDOW_STACKING");
+  return setting == nullptr || std::strcmp(setting, "0") != 0;
+}
 
 void RaiseNative(OpaqueWindowPtr& window) {
   if (window.widget && window.visible && NativeStacking()) {

@@ -17,7 +17,6 @@
 
 #include <string>
 
-#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Toolbox/Windows.h"
 
 struct OpaqueDialogPtr;

@@ -89,6 +89,11 @@ enum : OSErr {
   notAFileErr = -1302,
 };
 
+// A CoreFoundation string, declared here so that the toolbox's interfaces can take one without depending on
+// CoreFoundation, which builds on the toolbox; Platform/CoreFoundation/CFString.h has what is done with it.
+struct CFOpaqueString;
+using CFStringRef = const CFOpaqueString*;
+
 enum : OSStatus {
   eventLoopTimedOutErr = -9875,
   eventNotHandledErr = -9874,

@@ -29,7 +29,6 @@
 // backend (Platform/Qt). Main thread only.
 #pragma once
 
-#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Toolbox/AppleEvents.h"
 #include "Platform/Toolbox/Dialogs.h"
 #include "Platform/Toolbox/Files.h"

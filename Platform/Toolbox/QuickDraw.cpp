@@ -35,6 +35,10 @@ const char* ScriptEncoding(EQDTextScript script) {
 // `skip(input)` bytes.
 template <typename Skip>
 std::string Convert(const char* to, const char* from, std::string_view input, Skip skip) {
+  // Every encoding here is ASCII below 80H: most texts need no converter at all.
+  if (std::all_of(input.begin(), input.end(), [](char c) { return UInt8(c) < 0x80; })) {
+    return std::string(input);
+  }
   iconv_t converter = iconv_open(to, from);
   if (converter == iconv_t(-1)) {
     return std::string(input);

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+#include "Platform/Unicode/UTF8.h"
+
 struct OpaqueUnicodeToTextInfo {
   TextEncoding encoding = 0;
 };
@@ -553,22 +555,7 @@ std::string UTF16ToUTF8(std::u16string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const SCodePoint point = NextCodePoint(text.data(), text.size(), at);
-    const char32_t value = point.malformed ? kReplacement : point.value;
-    if (value < 0x80) {
-      output.push_back(char(value));
-    } else if (value < 0x800) {
-      output.push_back(char(0xC0 | (value >> 6)));
-      output.push_back(char(0x80 | (value & 0x3F)));
-    } else if (value < 0x10000) {
-      output.push_back(char(0xE0 | (value >> 12)));
-      output.push_back(char(0x80 | ((value >> 6) & 0x3F)));
-      output.push_back(char(0x80 | (value & 0x3F)));
-    } else {
-      output.push_back(char(0xF0 | (value >> 18)));
-      output.push_back(char(0x80 | ((value >> 12) & 0x3F)));
-      output.push_back(char(0x80 | ((value >> 6) & 0x3F)));
-      output.push_back(char(0x80 | (value & 0x3F)));
-    }
+    Unicode::AppendUTF8(point.malformed ? kReplacement : point.value, output);
     at += point.units;
   }
   return output;

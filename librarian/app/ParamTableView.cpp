@@ -2,6 +2,7 @@
 #include "librarian/app/ParamTableView.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "Platform/PowerPlant/LDocument.h"
 #include "Platform/PowerPlant/LTableMultiGeometry.h"
@@ -145,10 +146,31 @@ void CParamTableView::UpdateParamIndexes() {
   mParamIndexes.RemoveItemsAt(UInt32(mParamIndexes.GetCount()), LArray::index_First);
   if (count > 0) {
     mParamIndexes.InsertItemsAt(UInt32(count), LArray::index_First, 0);
-    auto* entries = static_cast<int*>(mParamIndexes.GetItemPtr(LArray::index_First));
-    for (ArrayIndexT i = 0; i < count; ++i) entries[i] = int(i);
   }
-  mParamIndexes.Sort();
+  SortParamIndexes();
+}
+
+// The order of Compare, with each patch's sort text taken once instead of for every pair compared.
+void CParamTableView::SortParamIndexes() {
+  const CParameterArray* patches = GetParamArray();
+  if (patches == nullptr) {
+    throw err_NilPointer;
+  }
+  const std::size_t count = std::min<std::size_t>(patches->size(), std::size_t(mParamIndexes.GetCount()));
+  std::vector<CParameter::SSortKey> keys;
+  keys.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) keys.push_back((*patches)[i]->GetSortKey(mSortItem));
+  std::vector<int> order(count);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const int difference = CParameter::CompareSortKeys(mSortItem, keys[std::size_t(a)], keys[std::size_t(b)],
+                                                       unsigned(a), unsigned(b), false);
+    return mDescending ? difference > 0 : difference < 0;
+  });
+  if (count > 0) {
+    auto* entries = static_cast<int*>(mParamIndexes.GetItemPtr(LArray::index_First));
+    std::copy(order.begin(), order.end(), entries);
+  }
 }
 
 int CParamTableView::GetParamIndex(unsigned long row) {
@@ -222,7 +244,7 @@ void CParamTableView::SortByColumn(TableIndexT col) {
   }
   std::vector<int> selected;
   GetSelectedParamIndexes(selected, true);
-  mParamIndexes.Sort();
+  SortParamIndexes();
   Reselect(selected);
   Refresh();
 }

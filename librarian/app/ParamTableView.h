@@ -108,6 +108,8 @@ class CParamTableView : public CTableViewEx, public LCommander, public LComparat
   virtual int GetParamIndex(unsigned long row);
   // One entry per patch, 0 .. n - 1, sorted; err_NilPointer without a patch array.
   virtual void UpdateParamIndexes();
+  // The entries there are, in the order of the sort item and direction.
+  void SortParamIndexes();
   // ascent + descent + leading of the table's font.
   virtual void CalcRowHeight();
 

@@ -28,6 +28,18 @@ class CParameter {
   // Sort comparison by a table column (0 number, 1 to 4 memos, 5 name): negative, 0 or positive.
   virtual int GetDiff(int column, const CParameter* other, unsigned int row, unsigned int otherRow,
                       bool reverse) const;
+
+  // The text a column sorts by, with its capitals, taken once so that a sort of many rows compares without
+  // copying texts for every pair.
+  struct SSortKey {
+    std::string text;
+    std::string upper;
+  };
+  // Memos for columns 1 to 4; an empty text otherwise.
+  virtual SSortKey GetSortKey(int column) const;
+  // GetDiff of the two rows whose keys these are.
+  static int CompareSortKeys(int column, const SSortKey& mine, const SSortKey& theirs, unsigned int row,
+                             unsigned int otherRow, bool reverse);
   virtual int GetBlockTypeCount() const { return 0; }
   virtual int GetBlockCount(int /*type*/) const { return 0; }
   virtual int GetBlockSize(int /*type*/) const { return 0; }
@@ -50,8 +62,7 @@ class CParameter {
   void CopyFromBuffer(const unsigned char* buffer);
 
  protected:
-  // Steps 1 to 6 of the comparison once the two texts are chosen; rowResult already carries the reverse flag.
-  static int CompareTexts(int rowResult, const std::string& mine, const std::string& theirs);
+  static SSortKey MakeSortKey(const std::string& text);
   // The row tie-break with the reverse flag applied (column 0 never reverses).
   static int RowResult(int column, unsigned int row, unsigned int otherRow, bool reverse);
 

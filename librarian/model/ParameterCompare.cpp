@@ -23,27 +23,29 @@ int CParameter::RowResult(int column, unsigned int row, unsigned int otherRow, b
   return column != kColumnNumber && reverse ? -result : result;
 }
 
-int CParameter::CompareTexts(int rowResult, const std::string& mine, const std::string& theirs) {
-  if (mine == theirs) return rowResult;
-  const int upper = CompareBytes(ToUpperString(mine), ToUpperString(theirs));
+CParameter::SSortKey CParameter::MakeSortKey(const std::string& text) { return {text, ToUpperString(text)}; }
+
+CParameter::SSortKey CParameter::GetSortKey(int column) const {
+  return column >= 1 && column <= MemoCount ? MakeSortKey(GetMemo(column)) : SSortKey{};
+}
+
+// Equal texts fall back to the rows; otherwise the capitals decide, then the bytes themselves.
+int CParameter::CompareSortKeys(int column, const SSortKey& mine, const SSortKey& theirs, unsigned int row,
+                                unsigned int otherRow, bool reverse) {
+  const int rowResult = RowResult(column, row, otherRow, reverse);
+  if (column == kColumnNumber || mine.text == theirs.text) return rowResult;
+  const int upper = CompareBytes(mine.upper, theirs.upper);
   if (upper != 0) return upper < 0 ? -1 : 1;
-  return CompareBytes(mine, theirs) < 0 ? -1 : 1;
+  return CompareBytes(mine.text, theirs.text) < 0 ? -1 : 1;
 }
 
 int CParameter::GetDiff(int column, const CParameter* other, unsigned int row, unsigned int otherRow,
                         bool reverse) const {
-  const int rowResult = RowResult(column, row, otherRow, reverse);
-  if (column == kColumnNumber) return rowResult;
-  static const std::string empty;
-  const bool isMemo = column >= 1 && column <= MemoCount;
-  return CompareTexts(rowResult, isMemo ? GetMemo(column) : empty,
-                      isMemo && other ? other->GetMemo(column) : empty);
+  if (column == kColumnNumber) return RowResult(column, row, otherRow, reverse);
+  return CompareSortKeys(column, GetSortKey(column), other != nullptr ? other->GetSortKey(column) : SSortKey{}, row,
+                         otherRow, reverse);
 }
 
-int CPatch::GetDiff(int column, const CParameter* other, unsigned int row, unsigned int otherRow,
-                    bool reverse) const {
-  if (column != kColumnName) return CParameter::GetDiff(column, other, row, otherRow, reverse);
-  const auto* otherPatch = dynamic_cast<const CPatch*>(other);
-  return CompareTexts(RowResult(column, row, otherRow, reverse), GetName(),
-                      otherPatch ? otherPatch->GetName() : std::string());
+CParameter::SSortKey CPatch::GetSortKey(int column) const {
+  return column == kColumnName ? MakeSortKey(GetName()) : CParameter::GetSortKey(column);
 }

@@ -17,8 +17,8 @@ class CPatch : public CParameter {
   void Initialize() override;
   CPatch* Clone() const override;
   bool Assign(const CParameter& other) override;
-  int GetDiff(int column, const CParameter* other, unsigned int row, unsigned int otherRow,
-              bool reverse) const override;
+  // The name for column 5.
+  SSortKey GetSortKey(int column) const override;
   int GetBlockTypeCount() const override;
   int GetBlockCount(int number) const override;
   int GetBlockSize(int type) const override;

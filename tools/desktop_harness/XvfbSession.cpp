@@ -44,6 +44,8 @@ CChildProcess& CXvfbSession::Start(SChildOptions options) {
   options.environment.emplace_back("DISPLAY", mDisplay);
   options.environment.emplace_back("QT_QPA_PLATFORM", "xcb");
   options.environment.emplace_back("WAYLAND_DISPLAY", std::nullopt);
+  // The tests' own offscreen settings do not hold on a real display.
+  options.environment.emplace_back("KZ_NATIVE_WINDOW_STACKING", std::nullopt);
   mPrograms.push_back(std::make_unique<CChildProcess>(options));
   return *mPrograms.back();
 }

@@ -2,29 +2,12 @@
 
 #include <cctype>
 
+#include "Platform/Unicode/UTF8.h"
 #include "tools/rezc/Error.h"
 
 namespace Rezc {
 
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -194,7 +177,7 @@ class CScanner {
             code = code * 16 + static_cast<std::uint32_t>(digit);
           }
           if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) Fail("\\u{...} is no character");
-          AppendUtf8(text(), code);
+          Unicode::AppendUTF8(code, text());
           mAt = end + 1;
           break;
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/QtWindows.h"
 #include "Platform/Toolbox/Dialogs.h"
 #include "Platform/Toolbox/Events.h"

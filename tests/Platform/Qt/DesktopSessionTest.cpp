@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -95,7 +96,9 @@ TEST(DesktopSession, WaylandSessionsGoThroughXWaylandUnlessTheUserChose) {
 TEST(DesktopSession, UnderADarkThemeTheWidgetsKeepTheLightLookOfThePanes) {
   QtTest::ResetLayer();
   // What a dark desktop theme does to a program: a dark palette and a style of its own.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  // The test's style goes with the test, unless replacing it already took it away.
+  const QPointer<QStyle> windows = QStyleFactory::create(QStringLiteral("Windows"));
+  QApplication::setStyle(windows.data());
   QApplication::setPalette(DarkPalette());
   ApplyDesktopLook();
   EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
@@ -117,6 +120,7 @@ TEST(DesktopSession, UnderADarkThemeTheWidgetsKeepTheLightLookOfThePanes) {
   QLineEdit field;
   EXPECT_EQ(field.palette().color(QPalette::Base).rgb() & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(field.style()->name().toLower(), "fusion");
+  if (windows != nullptr && windows.data() != QApplication::style()) delete windows.data();
 }
 
 TEST(DesktopSession, AStyleOverrideOfTheDesktopDoesNotReachTheProgram) {

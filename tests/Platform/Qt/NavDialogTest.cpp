@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/QtWindows.h"
 #include "Platform/Toolbox/Navigation.h"
 #include "Platform/Toolbox/Resources.h"

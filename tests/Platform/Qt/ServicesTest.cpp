@@ -242,6 +242,52 @@ TEST_F(ServicesTest, CursorStateShowsOnTheWindows) {
   EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
 }
 
+// The resize cursors of the table headers, as the window shows them: the row's has arrows up and down, the
+// column's left and right, each between two bars, with the hot spot in the middle. Both are drawn, eight
+// times their size, into the screenshots (black, white, and gray where the cursor lets the window through).
+TEST_F(ServicesTest, TheResizeCursorsPointAlongTheirDirection) {
+  StWindow window(kDocumentWindowClass, Rect{100, 100, 200, 300});
+  QWidget* widget = GetQtWindowWidget(window);
+  ASSERT_NE(widget, nullptr);
+  struct SCursor {
+    SInt16 id;
+    const char* file;
+    bool vertical;
+  };
+  for (const SCursor& c : {SCursor{10008, "cursor-resize-row.png", true}, SCursor{10009, "cursor-resize-column.png", false}}) {
+    SetResourceCursor(c.id);
+    const QCursor cursor = widget->cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << c.id;
+    EXPECT_EQ(cursor.hotSpot(), QPoint(7, 7)) << c.id;
+    const QImage image = cursor.bitmap().toImage();
+    const QImage mask = cursor.mask().toImage();
+    ASSERT_EQ(image.size(), QSize(16, 16)) << c.id;
+    const auto black = [&](int along, int across) {
+      const int x = c.vertical ? across : along;
+      const int y = c.vertical ? along : across;
+      return (image.pixel(x, y) & 0xFFFFFF) == 0;  // a set bit of the cursor's image draws black
+    };
+    // An arrow tip at each end on the middle line, two bars across it beside the hot spot.
+    EXPECT_TRUE(black(1, 7)) << c.id;
+    EXPECT_FALSE(black(1, 6) || black(1, 8)) << c.id;
+    EXPECT_TRUE(black(13, 7)) << c.id;
+    for (int across = 1; across <= 13; ++across) {
+      EXPECT_TRUE(black(6, across) && black(8, across)) << c.id << " " << across;
+    }
+    EXPECT_FALSE(black(7, 2)) << c.id << ": the gap between the bars";
+    QImage shown(128, 128, QImage::Format_RGB32);
+    for (int y = 0; y < 128; ++y) {
+      for (int x = 0; x < 128; ++x) {
+        const bool covered = (mask.pixel(x / 8, y / 8) & 0xFFFFFF) == 0;
+        const bool set = (image.pixel(x / 8, y / 8) & 0xFFFFFF) == 0;
+        shown.setPixel(x, y, !covered ? 0xFFA0A0A0 : set ? 0xFF000000 : 0xFFFFFFFF);
+      }
+    }
+    EXPECT_TRUE(shown.save(QString::fromStdString(QtTest::ScreenshotPath(c.file).string())));
+  }
+  InitCursor();
+}
+
 TEST_F(ServicesTest, TimersFireWhileTheLoopWaitsInTheWindowSystem) {
   StWindow window(kDocumentWindowClass, Rect{100, 100, 200, 300});
   struct SCount {

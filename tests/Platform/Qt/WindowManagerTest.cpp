@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QMenuBar>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -276,4 +279,40 @@ TEST_F(WindowManagerTest, DisposedWindowsAreForgotten) {
   EXPECT_EQ(GetWindowFromPort(GetQDGlobalsThePort()), nullptr);
   DisposeWindow(window);
   EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, 0, nullptr, &window), paramErr);
+}
+
+namespace {
+
+// Sets KZ_NATIVE_WINDOW_STACKING for one test and puts back what the test main set.
+class StNativeStacking {
+ public:
+  explicit StNativeStacking(const char* value) {
+    if (value != nullptr) {
+      ::setenv("KZ_NATIVE_WINDOW_STACKING", value, 1);
+    } else {
+      ::unsetenv("KZ_NATIVE_WINDOW_STACKING");
+    }
+  }
+  ~StNativeStacking() { ::setenv("KZ_NATIVE_WINDOW_STACKING", "0", 1); }
+  StNativeStacking(const StNativeStacking&) = delete;
+  StNativeStacking& operator=(const StNativeStacking&) = delete;
+};
+
+}  // namespace
+
+// The program activates the native window of the window it selects; the tests, whose platform keeps no
+// order of its own, switch that off and leave the native activation as it was.
+TEST_F(WindowManagerTest, SelectingActivatesTheNativeWindowUnlessTheTestsSwitchItOff) {
+  StWindow first(kDocumentWindowClass, Rect{100, 100, 200, 300});
+  StWindow second(kDocumentWindowClass, Rect{120, 120, 220, 320});
+  {
+    const StNativeStacking program(nullptr);
+    SelectWindow(first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), GetQtWindowWidget(first));
+  }
+  SelectWindow(second);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ActiveNonFloatingWindow(), second.Get());
+  EXPECT_EQ(QApplication::activeWindow(), GetQtWindowWidget(first));
 }

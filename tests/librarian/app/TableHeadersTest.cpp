@@ -192,6 +192,11 @@ TEST_F(TableCompanions, ADragSelectsFromTheClickedRowToThePointerAndBackOnTheCel
   DragThrough({row2, row4});
   EXPECT_FALSE(Table().IsEditing());
   EXPECT_EQ(mWindow->SelectedRows(), (Rows{2, 3, 4}));
+  // A Shift click that finds no anchor drags from the clicked row.
+  mWindow->ClickRow(4, cmdKey);  // takes row 4 out and drops the anchor
+  LPane::ResetClickCount();
+  DragThrough({CellPoint(Table(), STableCell(6, 3)), CellPoint(Table(), STableCell(8, 3))}, shiftKey);
+  EXPECT_EQ(mWindow->SelectedRows(), (Rows{6, 7, 8}));
   // Dragged below the frame, the table scrolls on and the selection follows.
   Table().ResizeFrameBy(0, -240, true);  // a few rows show
   Rect frame;

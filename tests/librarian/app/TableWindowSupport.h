@@ -1,8 +1,6 @@
-// A patch-table window for the tests, built from the tests' resources (window 3200) and set up the way the
-// program's patch-list windows set up their table and headers: the column header's six columns with the
-// stored widths, the two row buttons, the font and grid of the preferences, the table as the keyboard target
-// and the title above the buttons. A "main" window keeps its list at 200 patches after every edit, a
-// "library" window shows the End-Of-Line row.
+// A patch-table window for the tests, built from the tests' resources (window 3200) and set up as the
+// program's patch-list windows are (TableWindowSetUp.h). A "main" window keeps its list at 200 patches after
+// every edit, a "library" window shows the End-Of-Line row.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "LibMac/PP/Supports/TextHeaderView.h"
-#include "Platform/PowerPlant/LWindow.h"
 #include "Platform/Toolbox/ModalScript.h"
-#include "librarian/app/ButtonHeaderView.h"
-#include "librarian/app/ColumnHeaderView.h"
-#include "librarian/app/MultiParamTableView.h"
 #include "librarian/model/ImageDocument.h"
+#include "tests/librarian/app/TableWindowSetUp.h"
 #include "tests/LibMac/PP/Supports/TableTestSupport.h"
 #include "tests/support/PString.h"
 
@@ -26,11 +20,6 @@ namespace TableWindowTest {
 using KZTest::P;
 using KZTest::Text;
 
-constexpr ResIDT kTableWindowID = 3200;
-constexpr PaneIDT kTablePaneID = 4;
-constexpr PaneIDT kColumnHeaderPaneID = 2;
-constexpr PaneIDT kButtonHeaderPaneID = 3;
-constexpr PaneIDT kTitlePaneID = 5;
 constexpr std::size_t kMainPatchCount = 200;
 
 enum class EKind { Main, Library };
@@ -54,15 +43,6 @@ std::unique_ptr<CPatch> MakePatch(const std::string& name, const std::vector<std
 // n patches "P000" ... with memo 1 "memo <n>".
 void FillDocument(CImageDocument& document, std::size_t count);
 std::string NameOf(const CImageDocument& document, std::size_t index);
-
-// What the window's set-up does with its panes; the panes must be there and of their classes (err_NilPointer).
-struct STablePanes {
-  CMultiParamTableView* table = nullptr;
-  CColumnHeaderView* columns = nullptr;
-  CButtonHeaderView* buttons = nullptr;
-  CTextHeaderView* title = nullptr;
-};
-STablePanes SetUpTableWindow(LWindow& window);
 
 // The window a test works in: made from its resource with the test commander above it, set up, bound to its
 // document and shown in front.

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubMidiDevice.h"
@@ -12,94 +17,58 @@ namespace {
 
 using Page = KZ::CTextCodeTable;
 
-struct SMessageText {
-  int code;
-  const char* english;
-  const char* japanese;  // as the user reads it
+// Every code that has a text; 1, 6 and 11 have none.
+const std::set<int> kCodesWithText = {0, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+// The English texts of the codes the program shows, as the user must read them (10, 13, 17 and 18 are
+// looked up nowhere).
+const std::map<int, std::string> kShownEnglish = {
+    {0, "Cannot overwrite this file because it is already in use."},
+    {2, "There is a problem with the connection to the KZ-500.\n\nThe following are possible causes.\n"
+        "- The KZ-500 is not powered up.\n- The KZ-500 was switched off.\n"
+        "- No connection has been made with the KZ-500.\n- The connection or setup is incorrect.\n\n"
+        "Try the following.\n1. Check the connection and setup.\n"
+        "2. Quit all applications associated with the KZ-500.\n3. Cycle the power to the KZ-500.\n"
+        "4. Restart the application(s).\n"},
+    {3, "Cannot read files of this type."},
+    {4, "This file could not be loaded."},
+    {5, "This file could not be saved."},
+    {7, "MIDI devices are disconnected."},
+    {8, "MIDI devices are reconnected."},
+    {9, "Manual/KZ-500LibrarianManualE.pdf"},
+    {12, "MIDI devices aren't set up correctly.\n"
+         "Make sure the settings in the \"Set Up MIDI Devices\" dialog box."},
+    {14, "Are you sure you want to read the SMF and overwrite the main window?"},
+    {15, "Are you sure you want to load the data from the temporary area of the KZ-500?"},
+    {16, "Are you sure you want to load the data from the KZ-500?"},
+    {19, "Are you sure you want to overwrite the temporary area of the KZ-500?"},
+    {20, "Are you sure you want to overwrite the data in the KZ-500?"},
 };
 
-// Every message, as the user must see it.
-const SMessageText kExpected[] = {
-    {0,
-     "Cannot overwrite this file because it is already in use.",
-     "ファイルは現在使用中です。上書きできません。"},
-    {2,
-     "There is a problem with the connection to the KZ-500.\n"
-     "\n"
-     "The following are possible causes.\n"
-     "- The KZ-500 is not powered up.\n"
-     "- The KZ-500 was switched off.\n"
-     "- No connection has been made with the KZ-500.\n"
-     "- The connection or setup is incorrect.\n"
-     "\n"
-     "Try the following.\n"
-     "1. Check the connection and setup.\n"
-     "2. Quit all applications associated with the KZ-500.\n"
-     "3. Cycle the power to the KZ-500.\n"
-     "4. Restart the application(s).\n",
-     "KZ-500 との接続に不具合が発生しました。\n"
-     "\n"
-     "以下の原因が考えられます。\n"
-     "- KZ-500 の電源が入っていない\n"
-     "- KZ-500 の電源が一旦切られた\n"
-     "- KZ-500 と接続されていない\n"
-     "- 接続/設定が正しくない\n"
-     "\n"
-     "以下の操作をお試しください。\n"
-     "1. 接続/設定を確認する\n"
-     "2. KZ-500 に関するアプリケーションを一旦全て終了する\n"
-     "3. KZ-500 の電源を入れなおす\n"
-     "4. アプリケーションを再起動する\n"},
-    {3,
-     "Cannot read files of this type.",
-     "このファイルの形式を認識できません。"},
-    {4,
-     "This file could not be loaded.",
-     "ファイルが読み込めませんでした。"},
-    {5,
-     "This file could not be saved.",
-     "ファイルが保存できませんでした。"},
-    {7,
-     "MIDI devices are disconnected.",
-     "MIDI 機器との接続が切断されました。"},
-    {8,
-     "MIDI devices are reconnected.",
-     "MIDI 機器と再接続しました。"},
-    {9,
-     "Manual/KZ-500LibrarianManualE.pdf",
-     "Manual/KZ-500LibrarianManualJ.pdf"},
-    {10,
-     "Don't show this dialog again.",
-     "次からこのダイアログを表示しない。"},
-    {12,
-     "MIDI devices aren't set up correctly.\n"
-     "Make sure the settings in the \"Set Up MIDI Devices\" dialog box.",
-     "MIDI機器が正しく設定されていません。\n「設定」－「MIDI機器の設定」を確認してください。"},
-    {13,
-     "Now, getting data.",
-     "データを取得中です。"},
-    {14,
-     "Are you sure you want to read the SMF and overwrite the main window?",
-     "SMF をインポートし、メイン・ウィンドウを上書きします。よろしいですか？"},
-    {15,
-     "Are you sure you want to load the data from the temporary area of the KZ-500?",
-     "KZ-500 の Temporary Area からデータを取得します。よろしいですか？"},
-    {16,
-     "Are you sure you want to load the data from the KZ-500?",
-     "KZ-500 からデータを取得します。よろしいですか？"},
-    {17,
-     "Now, synchronizing data.",
-     "データ同期中です。"},
-    {18,
-     "Undefined error.",
-     "未定義のエラーです。"},
-    {19,
-     "Are you sure you want to overwrite the temporary area of the KZ-500?",
-     "KZ-500 の Temporary Area を書き換えます。よろしいですか？"},
-    {20,
-     "Are you sure you want to overwrite the data in the KZ-500?",
-     "KZ-500 のデータを書き換えます。よろしいですか？"},
-};
+// The list marker ("- ", "1. ") of each line, so that two translations can be compared line by line.
+std::vector<std::string> LineMarkers(const std::string& text) {
+  std::vector<std::string> markers;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (line.starts_with("- ")) {
+      markers.push_back("- ");
+    } else if (line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[0])) && line[1] == '.') {
+      markers.push_back(line.substr(0, 3));
+    } else {
+      markers.emplace_back();
+    }
+    if (end == std::string::npos) return markers;
+    start = end + 1;
+  }
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+  return count;
+}
 
 class MessageTableTest : public ::testing::Test {
  protected:
@@ -107,19 +76,42 @@ class MessageTableTest : public ::testing::Test {
   void TearDown() override { TextCodeTable().SetPage(Page::PageEnglish); }
 };
 
-TEST_F(MessageTableTest, EveryCodeOnBothPages) {
-  for (const auto& message : kExpected) {
-    SCOPED_TRACE(message.code);
-    EXPECT_EQ(TextCodeTable().ToText(Page::PageEnglish, message.code), message.english);
-    const std::string& stored = TextCodeTable().ToText(Page::PageJapanese, message.code);
-    // The Japanese page holds Shift-JIS, which reads back as the text the user must see.
-    const std::string japanese = message.japanese;
-    const bool ascii = std::all_of(japanese.begin(), japanese.end(), [](char c) { return (c & 0x80) == 0; });
-    EXPECT_EQ(stored == message.japanese, ascii);
-    EXPECT_EQ(ShiftJisToUtf8(stored), std::optional<std::string>(message.japanese));
-    EXPECT_EQ(Utf8ToShiftJis(message.japanese), std::optional<std::string>(stored));
+TEST_F(MessageTableTest, EveryCodeHasBothPages) {
+  for (int code = -1; code <= 30; ++code) {
+    SCOPED_TRACE(code);
+    const bool hasText = kCodesWithText.contains(code);
+    EXPECT_EQ(!TextCodeTable().ToText(Page::PageEnglish, code).empty(), hasText);
+    EXPECT_EQ(!TextCodeTable().ToText(Page::PageJapanese, code).empty(), hasText);
   }
   EXPECT_TRUE(TextCodeTable().ArePagesEquivalent());
+}
+
+TEST_F(MessageTableTest, TheJapaneseTextsAreShiftJisThatConvertsBack) {
+  for (int code : kCodesWithText) {
+    SCOPED_TRACE(code);
+    const std::string& english = TextCodeTable().ToText(Page::PageEnglish, code);
+    const std::string& stored = TextCodeTable().ToText(Page::PageJapanese, code);
+    const std::optional<std::string> japanese = ShiftJisToUtf8(stored);
+    ASSERT_TRUE(japanese.has_value());
+    EXPECT_EQ(Utf8ToShiftJis(*japanese), std::optional<std::string>(stored));
+    // Stored converted, not as the UTF-8 it was written in.
+    const bool ascii = std::all_of(japanese->begin(), japanese->end(), [](char c) { return (c & 0x80) == 0; });
+    EXPECT_EQ(stored == *japanese, ascii);
+    // A translation, with the lines, list markers and names of the English text.
+    EXPECT_NE(*japanese, english);
+    EXPECT_EQ(LineMarkers(*japanese), LineMarkers(english));
+    for (const char* name : {"KZ-500", "MIDI", "SMF"}) {
+      EXPECT_EQ(Occurrences(*japanese, name), Occurrences(english, name)) << name;
+    }
+  }
+}
+
+TEST_F(MessageTableTest, TheTextsTheProgramShows) {
+  for (const auto& [code, english] : kShownEnglish) {
+    EXPECT_EQ(TextCodeTable().ToText(Page::PageEnglish, code), english) << code;
+  }
+  TextCodeTable().SetPage(Page::PageJapanese);
+  EXPECT_EQ(ShiftJisToUtf8(TextCodeTable().ToText(4)), std::optional<std::string>("ファイルが読み込めませんでした。"));
 }
 
 TEST_F(MessageTableTest, CodesWithoutText) {

@@ -1,14 +1,19 @@
-# kz_test_bundle(<test target> <bundle name> <define prefix>)
-# Compiles the program's resources (Resources/*.rdef) together with the *.rdef of the calling test folder
-# into a bundle of the test's own, in English and Japanese, and tells the test where it lies:
-# <prefix>_TEST_BUNDLE (the .app folder) and <prefix>_TEST_OUTPUT (the test's build folder).
+# kz_test_bundle(<target> <bundle name> <define prefix> [RDEFS <files>...])
+# Compiles the program's resources (Resources/*.rdef) together with the *.rdef of the calling folder (or the
+# files given) into a bundle of the target's own, in English and Japanese, and tells the target where it
+# lies: <prefix>_TEST_BUNDLE (the .app folder) and <prefix>_TEST_OUTPUT (the calling folder's build folder).
 function(kz_test_bundle target bundle_name prefix)
+  cmake_parse_arguments(ARG "" "" "RDEFS" ${ARGN})
   if(NOT TARGET ${target})
     return()
   endif()
   set(bundle "${CMAKE_CURRENT_BINARY_DIR}/TestBundle/${bundle_name}.app")
   file(GLOB program_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Resources/*.rdef")
-  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.rdef")
+  if(ARG_RDEFS)
+    set(test_sources ${ARG_RDEFS})
+  else()
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.rdef")
+  endif()
   list(SORT program_sources)
   list(SORT test_sources)
   set(compiled)
