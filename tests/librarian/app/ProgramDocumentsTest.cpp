@@ -332,6 +332,57 @@ TEST_F(ProgramDocuments, AFileThatIsNoLibraryFromTheCommandLineGivesMessageThree
   EXPECT_TRUE(program.IsRunning());
 }
 
+// The desktop's close button of the main window, and Close with the main window in front, quit as the Quit
+// command does, save prompts included; closing a library window closes its document.
+TEST_F(ProgramDocuments, ClosingTheMainWindowQuitsAsTheQuitCommandDoes) {
+  const auto closeButton = [](LWindow& window) {
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, 0, 0, &event);
+    WindowRef ref = window.GetMacWindow();
+    SetEventParameter(event, kEventParamDirectObject, typeWindowRef, sizeof ref, &ref);
+    PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+    ReleaseEvent(event);
+    DispatchPendingEvents();
+  };
+  struct SCase {
+    const char* what;
+    bool button;  // else the Close command
+  };
+  for (const SCase& c : {SCase{"close button", true}, SCase{"Close command", false}}) {
+    SCOPED_TRACE(c.what);
+    ClearModalScript();
+    CProgram program;
+    program.Choose(FourCC("Dupl"));
+    CLibraryWindow& copy = NewestLibraryWindow();
+    program.Main().Select();
+    DispatchPendingEvents();
+    QueueModalResponse(AlertButton(2));  // Cancel in the save prompt
+    if (c.button) {
+      closeButton(program.Main());
+    } else {
+      ASSERT_TRUE(program.Choose(cmd_Close));
+    }
+    EXPECT_TRUE(program.IsRunning());
+    ASSERT_NE(program.App().GetMainWindow(), nullptr);
+    EXPECT_TRUE(program.Main().IsVisible());
+    EXPECT_EQ(CProgram::LibraryWindows(), (std::vector<CLibraryWindow*>{&copy}));
+    ASSERT_EQ(CProgram::Alerts().size(), 1u);
+    EXPECT_NE(CProgram::Alerts().front().find("before quitting"), std::string::npos) << CProgram::Alerts().front();
+
+    // Don't Save: the program quits.
+    program.Main().Select();
+    DispatchPendingEvents();
+    QueueModalResponse(AlertButton(3));
+    if (c.button) {
+      closeButton(program.Main());
+    } else {
+      ASSERT_TRUE(program.Choose(cmd_Close));
+    }
+    EXPECT_FALSE(program.IsRunning());
+    EXPECT_TRUE(CProgram::LibraryWindows().empty());
+  }
+}
+
 // Cancel in the save prompt at quit: the program goes on as it was, nothing released.
 TEST_F(ProgramDocuments, QuittingWithUnsavedChangesAndCancellingKeepsEverything) {
   CProgram program;
