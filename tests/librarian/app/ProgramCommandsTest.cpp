@@ -105,7 +105,7 @@ void ReadAll(CProgram& program) {
 
 using ProgramCommands = ProgramFixture;
 
-TEST_F(ProgramCommands, ReadingTheUnitThenRenamingAPatchInPlaceByMouseAndByReturn) {
+TEST_F(ProgramCommands, ReadingTheUnitRenamingInPlaceDuplicatingSavingAndOpeningAgain) {
   CProgram program;
   ReadAll(program);
   CParamTableView& table = CProgram::Table(program.Main());
@@ -141,9 +141,21 @@ TEST_F(ProgramCommands, ReadingTheUnitThenRenamingAPatchInPlaceByMouseAndByRetur
   ASSERT_EQ(names.size(), 201u);  // and the End-Of-Line row
   EXPECT_EQ(names[0], "Lead Tone       ");
   EXPECT_EQ(names[2], "Clean           ");
+
+  // Saved as a library file, closed and opened again: the same names.
+  const fs::path file = mFiles / "Read.mql";
+  QueueModalResponse(SaveTo(file));
+  CProgram::PressCommandKey('S', true);
+  ASSERT_TRUE(fs::exists(file));
+  CProgram::PressCommandKey('W');
+  ASSERT_TRUE(CProgram::LibraryWindows().empty());
+  QueueModalResponse(OpenFile(file));
+  CProgram::PressCommandKey('O');
+  CLibraryWindow* const opened = FrontLibraryWindow();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(Title(*opened), "Read.mql");
+  EXPECT_EQ(Names(CProgram::Table(*opened)), names);
   EXPECT_TRUE(CProgram::Alerts().empty());
-  QueueModalResponse(AlertButton(3));  // the copy is not saved
-  EXPECT_TRUE(program.Quit());
 }
 
 TEST_F(ProgramCommands, ExportingAllAsAMidiFileAndImportingItBackIntoTheMainWindow) {

@@ -4,6 +4,7 @@
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
 #include "Platform/PowerPlant/LMenuBar.h"
+#include "Platform/Toolbox/DesktopSession.h"
 #include "Platform/Toolbox/HelpMenu.h"
 #include "Platform/Toolbox/Resources.h"
 #include "librarian/app/BaseWindow.h"
@@ -44,7 +45,12 @@ CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
   if (const char* former = std::getenv("HOME")) mFormerHome = former;
   ::setenv("HOME", mHome->Path().c_str(), 1);
   SetMainBundlePath("");
-  if (start.japanese) mLanguage.emplace(true);
+  SetApplicationMenuName("KZ-500 Librarian");
+  if (start.japanese) {
+    mLanguage.emplace(true);
+    // Qt's own texts too, as at the start of a program whose locale is Japanese.
+    ApplyDesktopLanguage();
+  }
   if (start.withUnit) {
     mUnit = std::make_unique<KZTool::CEmulatedUnit>();
     KZTool::SUnitBehaviour behaviour = mUnit->GetBehaviour();
@@ -84,6 +90,10 @@ void CProgram::Finish() {
   mUnit.reset();
   FlushEventQueue(GetMainEventQueue());
   ClearKeyStateForTesting();
+  if (mLanguage) {
+    mLanguage.reset();
+    ApplyDesktopLanguage();
+  }
   ::unsetenv("KZ_MIDI_DRIVER");
   if (mHome) {
     if (mFormerHome) {
