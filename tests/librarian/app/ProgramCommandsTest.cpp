@@ -36,12 +36,6 @@ using ImportTest::Bytes;
 constexpr MenuID kWindowMenu = 134;
 constexpr char kCannotLoad[] = "This file could not be loaded.";
 
-std::string Title(const LWindow& window) {
-  Str255 title = {};
-  window.GetDescriptor(title);
-  return Text(title);
-}
-
 std::string Name(CParamTableView& table, TableIndexT row) {
   Str255 text = {};
   table.GetCellText(STableCell(row, 2), text);
@@ -54,19 +48,6 @@ std::vector<std::string> Names(CParamTableView& table) {
   std::vector<std::string> names;
   for (TableIndexT row = 1; row <= rows; ++row) names.push_back(Name(table, row));
   return names;
-}
-
-CLibrarianDoc& DocumentOf(LWindow& window) {
-  auto* const document = dynamic_cast<CLibrarianDoc*>(window.GetSuperCommander());
-  if (document == nullptr) throw std::logic_error("the window has no library document");
-  return *document;
-}
-
-CLibraryWindow* FrontLibraryWindow() {
-  for (CLibraryWindow* window : CProgram::LibraryWindows()) {
-    if (window->IsActive()) return window;
-  }
-  return nullptr;
 }
 
 // One click (or a double click) on a cell, through the queue, as the mouse gives it.

@@ -30,34 +30,10 @@ constexpr char kCannotRead[] = "Cannot read files of this type.";
 constexpr char kInUse[] = "Cannot overwrite this file because it is already in use.";
 constexpr char kCannotSave[] = "This file could not be saved.";
 
-std::string Title(const LWindow& window) {
-  Str255 title = {};
-  window.GetDescriptor(title);
-  return Text(title);
-}
-
-CLibrarianDoc& DocumentOf(LWindow& window) {
-  auto* const document = dynamic_cast<CLibrarianDoc*>(window.GetSuperCommander());
-  if (document == nullptr) throw std::logic_error("the window has no library document");
-  return *document;
-}
-
 CLibraryWindow& NewestLibraryWindow() {
   const std::vector<CLibraryWindow*> windows = CProgram::LibraryWindows();
   if (windows.empty()) throw std::logic_error("no library window is open");
   return *windows.back();
-}
-
-// A library file of patches with these names.
-void WriteLibrary(const fs::path& file, const std::vector<std::string>& names) {
-  CFileDocument document;
-  for (const std::string& name : names) {
-    auto patch = std::make_unique<CPatch>();
-    patch->Initialize();
-    patch->SetName(name);
-    document.GetParameterArray()->push_back(patch.release());
-  }
-  ASSERT_TRUE(document.WriteDocument(file.string()));
 }
 
 std::vector<std::string> Names(CImageDocument& document) {

@@ -56,13 +56,6 @@ void LoadPreferenceFile() {
   ASSERT_EQ(UPreference::LoadFile(KZTest::SpecOf(CProgram::PreferenceFile())), noErr);
 }
 
-CLibraryWindow* FrontLibraryWindow() {
-  for (CLibraryWindow* window : CProgram::LibraryWindows()) {
-    if (window->IsActive()) return window;
-  }
-  return nullptr;
-}
-
 using ProgramPreferences = ProgramFixture;
 
 TEST_F(ProgramPreferences, AfterQuitTheFileHoldsEveryKeyWithItsValueAndARestartTakesThemBack) {

@@ -50,17 +50,6 @@ std::string WithDeviceId(const std::string& value) {
   return "[General Settings]\r\nDevice ID = " + value + "\r\n\r\n";
 }
 
-void WriteLibrary(const std::filesystem::path& file, const std::vector<std::string>& names) {
-  CFileDocument document;
-  for (const std::string& name : names) {
-    auto patch = std::make_unique<CPatch>();
-    patch->Initialize();
-    patch->SetName(name);
-    document.GetParameterArray()->push_back(patch.release());
-  }
-  ASSERT_TRUE(document.WriteDocument(file.string()));
-}
-
 TEST_F(StartupTest, TheProgramComesUpInItsOrderWithTheUnitBoundAndTheTemplateShown) {
   CProgram program;
   ASSERT_TRUE(program.IsRunning());

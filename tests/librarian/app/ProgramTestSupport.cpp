@@ -8,9 +8,12 @@
 #include "Platform/Toolbox/HelpMenu.h"
 #include "Platform/Toolbox/Resources.h"
 #include "librarian/app/BaseWindow.h"
+#include "librarian/app/LibrarianDoc.h"
 #include "librarian/app/LibraryWindow.h"
 #include "librarian/app/MainWindow.h"
 #include "librarian/app/ParamTableView.h"
+#include "librarian/model/FileDocument.h"
+#include "librarian/model/Patch.h"
 #include "tests/support/TestSupport.h"
 
 namespace ProgramTest {
@@ -218,6 +221,36 @@ std::vector<std::string> CProgram::MenuItems(MenuID menu) {
     items.push_back(GetMenuItemTextUTF8(ref, item));
   }
   return items;
+}
+
+std::string Title(const LWindow& window) {
+  Str255 title = {};
+  window.GetDescriptor(title);
+  return Text(title);
+}
+
+CLibrarianDoc& DocumentOf(LWindow& window) {
+  auto* const document = dynamic_cast<CLibrarianDoc*>(window.GetSuperCommander());
+  if (document == nullptr) throw std::logic_error("the window has no library document");
+  return *document;
+}
+
+CLibraryWindow* FrontLibraryWindow() {
+  for (CLibraryWindow* window : CProgram::LibraryWindows()) {
+    if (window->IsActive()) return window;
+  }
+  return nullptr;
+}
+
+void WriteLibrary(const std::filesystem::path& file, const std::vector<std::string>& names) {
+  CFileDocument document;
+  for (const std::string& name : names) {
+    auto patch = std::make_unique<CPatch>();
+    patch->Initialize();
+    patch->SetName(name);
+    document.GetParameterArray()->push_back(patch.release());
+  }
+  if (!document.WriteDocument(file.string())) throw std::runtime_error("cannot write " + file.string());
 }
 
 SModalResponse AlertButton(SInt16 item) { return ModalButton(EModalLoop::Alert, item); }

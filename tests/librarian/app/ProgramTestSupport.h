@@ -22,9 +22,11 @@
 #include "tools/emulated_unit/EmulatedUnit.h"
 
 class CBaseWindow;
+class CLibrarianDoc;
 class CLibraryWindow;
 class CMainWindow;
 class CParamTableView;
+class LWindow;
 
 namespace ProgramTest {
 
@@ -115,6 +117,15 @@ class CProgram {
   std::unique_ptr<StPreference> mPreferences;
   std::unique_ptr<CTestProgram> mApp;
 };
+
+// A window's title.
+std::string Title(const LWindow& window);
+// The library document of a library window.
+CLibrarianDoc& DocumentOf(LWindow& window);
+// The library window in front; null when none is.
+CLibraryWindow* FrontLibraryWindow();
+// A library file of patches of these names, made by the library file's own writer.
+void WriteLibrary(const std::filesystem::path& file, const std::vector<std::string>& names);
 
 // Scripted answers of the program's modal loops.
 SModalResponse AlertButton(SInt16 item);
