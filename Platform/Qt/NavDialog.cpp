@@ -419,12 +419,15 @@ OSStatus NavDialogRun(NavDialogRef inDialog) {
   SelectWindow(window);
 
   if (std::optional<SModalResponse> response = TakeModalResponse(LoopKind(dialog->kind), title.toStdString())) {
+    // App-modal while it is up, as for the user.
+    BeginAppModalStateForWindow(window);
     WaitForFolder(dialog);
     if (response->whileShown) {
       response->whileShown(window);
     }
     ClickScriptedControls(dialog, *response);
     Finish(dialog, TakeScriptedChoice(dialog, *response));
+    EndAppModalStateForWindow(window);
   } else {
     const bool running = QtDialogs::RunModal(window, [dialog] { return dialog->finished; });
     Finish(dialog, running && dialog->accepted && !dialog->chosen.isEmpty());

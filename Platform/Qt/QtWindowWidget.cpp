@@ -212,8 +212,12 @@ void CQtWindowWidget::changeEvent(QEvent* event) {
   }
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !mPlacing) {
     const OpaqueWindowPtr* window = QtToolbox::LiveWindow(mWindow);
-    // The desktop activated the window (a click in its frame): the program hears of it as such a click.
-    if (window != nullptr && !window->active && !QtToolbox::IsFloatingClass(window->windowClass)) {
+    // The desktop activated the window (a click in its frame): the program hears of it as such a click. No
+    // click reaches a window behind an app-modal one: the desktop then only hands back the activation of a
+    // window shown before the modal one came up, and must not bring it in front of the windows made since.
+    const WindowRef modal = GetAppModalWindow();
+    if (window != nullptr && !window->active && !QtToolbox::IsFloatingClass(window->windowClass) &&
+        (modal == nullptr || modal == mWindow)) {
       PostWindowEvent(mWindow, kEventWindowClickDragRgn);
     }
   }

@@ -1,5 +1,5 @@
 // Benchmark main that prints, after the usual table, each benchmark's time as a ratio to its baseline
-// measured in the same run. A baseline carries "_Baseline" at the end of its first name component:
+// measured in the same run (CPU time, or the measured or real time of benchmarks that use those). A baseline carries "_Baseline" at the end of its first name component:
 // "BM_SmfWrite/200" is compared with "BM_SmfWrite_Baseline/200".
 #include <benchmark/benchmark.h>
 
@@ -14,8 +14,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // Benchmarks that measure the time themselves, or the wall clock, compare that time; the others CPU time.
+      const std::string name = run.benchmark_name();
+      const bool wall = name.find("/manual_time") != std::string::npos || name.find("/real_time") != std::string::npos;
+      mTimes[name] = wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

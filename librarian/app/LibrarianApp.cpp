@@ -189,6 +189,12 @@ void CLibrarianApp::SetupHelpMenu() {
 
 void CLibrarianApp::InitializeZub() { CMacZubL::InitializeZub(); }
 
+Boolean CLibrarianApp::AllowSubRemoval(LCommander* sub) {
+  if (sub == nullptr || sub != static_cast<LCommander*>(mMainWindow)) return CMacZubL::AllowSubRemoval(sub);
+  DoQuit(kAEAsk);
+  return false;
+}
+
 // ---- MIDI devices and preferences ----------------------------------------------------------------------------
 
 void CLibrarianApp::SetupMidiDevices() {

@@ -28,6 +28,9 @@ class CLibrarianApp : public CMacZubL {
   void ChooseDocument() override;
   void OpenDocument(FSSpec* fileSpec) override;
   LDocument* MakeNewDocument() override;
+  // Closing the main window (its close button, or Close while it is in front) quits as the Quit command
+  // does; the window itself stays until the application object goes.
+  Boolean AllowSubRemoval(LCommander* sub) override;
   void InitializeZub() override;
   void UninitializeApp() override;
   OSType GetAppCreator() const override { return kCreator; }

@@ -74,10 +74,35 @@ bool CXvfbSession::SendKeys(const std::string& window, const std::vector<std::st
   return Tool(argv, 10s).status == 0;
 }
 
+bool CXvfbSession::Click(const std::string& window, int x, int y) {
+  return Tool({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"}, 10s)
+             .status == 0;
+}
+
 bool CXvfbSession::Screenshot(const std::string& pngPath) {
-  // The path is the shell's first argument, never part of the command text.
+  // The root window's image leaves open menus and other pop-ups black on this server: each one shown is
+  // taken from its own window and pasted over it where it lies. The path is the shell's first argument,
+  // never part of the command text.
+  static const char kScript[] = R"(set -e
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+xwd -root -silent | xwdtopnm 2>/dev/null > "$work/screen.pnm"
+for id in $(xwininfo -root -children | awk '/^ +0x[0-9a-f]+ /{ print $1 }' | tac); do
+  info=$(xwininfo -id "$id")
+  case "$info" in *"Map State: IsViewable"*) ;; *) continue ;; esac
+  case "$info" in *"Override Redirect State: yes"*) ;; *) continue ;; esac
+  x=$(printf '%s
+' "$info" | awk '/Absolute upper-left X:/{ print $4 }')
+  y=$(printf '%s
+' "$info" | awk '/Absolute upper-left Y:/{ print $4 }')
+  if xwd -id "$id" -silent | xwdtopnm 2>/dev/null > "$work/popup.pnm" &&
+     pnmpaste "$work/popup.pnm" "$x" "$y" "$work/screen.pnm" > "$work/next.pnm" 2>/dev/null; then
+    mv "$work/next.pnm" "$work/screen.pnm"
+  fi
+done
+pnmtopng "$work/screen.pnm" > "$1")";
   SChildOptions options;
-  options.argv = {"sh", "-c", "xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > \"$1\"", "sh", pngPath};
+  options.argv = {"sh", "-c", kScript, "sh", pngPath};
   options.environment = {{"DISPLAY", mDisplay}};
   return RunToEnd(options, 30s).status == 0;
 }

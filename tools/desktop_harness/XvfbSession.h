@@ -3,7 +3,8 @@
 // screen as PNG. The destructor stops every program started on it, then Xvfb; nothing is left running, also
 // when the test fails or dies (see CChildProcess).
 //
-// Needs the Debian packages xvfb, xdotool, x11-apps (xwd) and netpbm (xwdtopnm, pnmtopng).
+// Needs the Debian packages xvfb, xdotool, x11-apps (xwd), x11-utils (xwininfo) and netpbm (xwdtopnm,
+// pnmpaste, pnmtopng).
 #pragma once
 
 #include <chrono>
@@ -46,7 +47,10 @@ class CXvfbSession {
   // Sends key presses ("ctrl+n", "Return", ...) to the window (xdotool key --window). False when xdotool
   // failed, which it also does when the window goes away before a key is released (a Quit key).
   bool SendKeys(const std::string& window, const std::vector<std::string>& keys);
-  // The whole screen as a PNG file (xwd, xwdtopnm, pnmtopng).
+  // A click of the first mouse button at a point of the window (pixels from its top left), as the user gives
+  // it: the pointer moves there first (xdotool mousemove --window, click).
+  bool Click(const std::string& window, int x, int y);
+  // The whole screen as a PNG file, open menus included.
   bool Screenshot(const std::string& pngPath);
 
  private:

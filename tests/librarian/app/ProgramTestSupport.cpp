@@ -4,12 +4,16 @@
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
 #include "Platform/PowerPlant/LMenuBar.h"
+#include "Platform/Toolbox/DesktopSession.h"
 #include "Platform/Toolbox/HelpMenu.h"
 #include "Platform/Toolbox/Resources.h"
 #include "librarian/app/BaseWindow.h"
+#include "librarian/app/LibrarianDoc.h"
 #include "librarian/app/LibraryWindow.h"
 #include "librarian/app/MainWindow.h"
 #include "librarian/app/ParamTableView.h"
+#include "librarian/model/FileDocument.h"
+#include "librarian/model/Patch.h"
 #include "tests/support/TestSupport.h"
 
 namespace ProgramTest {
@@ -27,11 +31,29 @@ void EmptyHelpMenu() {
 
 }  // namespace
 
+void CTestProgram::SetupMidiDevices() {
+  ++mSetupCount;
+  CLibrarianApp::SetupMidiDevices();
+}
+
+void CTestProgram::OpenDocument(FSSpec* fileSpec) {
+  mOpenedWithMainWindow.push_back(GetMainWindow() != nullptr);
+  CLibrarianApp::OpenDocument(fileSpec);
+}
+
 CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
   if (MIDIServicesShutdown() != noErr) throw std::logic_error("a MIDI client of an earlier test is still alive");
   ::setenv("KZ_MIDI_DRIVER", "virtual", 1);
+  mHome = std::make_unique<KZTest::TempDir>();
+  if (const char* former = std::getenv("HOME")) mFormerHome = former;
+  ::setenv("HOME", mHome->Path().c_str(), 1);
   SetMainBundlePath("");
-  if (start.japanese) mLanguage.emplace(true);
+  SetApplicationMenuName("KZ-500 Librarian");
+  if (start.japanese) {
+    mLanguage.emplace(true);
+    // Qt's own texts too, as at the start of a program whose locale is Japanese.
+    ApplyDesktopLanguage();
+  }
   if (start.withUnit) {
     mUnit = std::make_unique<KZTool::CEmulatedUnit>();
     KZTool::SUnitBehaviour behaviour = mUnit->GetBehaviour();
@@ -40,8 +62,10 @@ CProgram::CProgram(const SStart& start) : mScale(start.timeScale) {
     mUnit->SetBehaviour(behaviour);
   }
 
-  std::filesystem::remove(PreferenceFile());
-  if (start.preferences) KZTest::WriteText(PreferenceFile(), *start.preferences);
+  if (!start.restart) {
+    std::filesystem::remove(PreferenceFile());
+    if (start.preferences) KZTest::WriteText(PreferenceFile(), *start.preferences);
+  }
   UPreference::CleanUp();
   mPreferences = std::make_unique<StPreference>(kPreferenceFileName, CLibrarianApp::kCreator, FourCC("pref"));
 
@@ -68,7 +92,20 @@ void CProgram::Finish() {
   mPreferences.reset();
   mUnit.reset();
   FlushEventQueue(GetMainEventQueue());
+  ClearKeyStateForTesting();
+  if (mLanguage) {
+    mLanguage.reset();
+    ApplyDesktopLanguage();
+  }
   ::unsetenv("KZ_MIDI_DRIVER");
+  if (mHome) {
+    if (mFormerHome) {
+      ::setenv("HOME", mFormerHome->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+    mHome.reset();
+  }
 }
 
 CMainWindow& CProgram::Main() {
@@ -91,9 +128,55 @@ bool CProgram::IsEnabled(CommandT command) const {
 }
 
 bool CProgram::Choose(CommandT command) {
-  const bool handled = mApp->ProcessMenuCommand(command);
+  if (!IsEnabled(command)) return false;
+  // As a menu's command event, so that what the program does after each event (the buffered message, the
+  // held Apple events) happens as after a real choice.
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommand hiCommand;
+  hiCommand.commandID = UInt32(command);
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof hiCommand, &hiCommand);
+  PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+  ReleaseEvent(event);
   DispatchPendingEvents();
-  return handled;
+  return true;
+}
+
+void CProgram::ChooseItem(MenuID menu, MenuItemIndex item) {
+  MenuRef const ref = GetMenuHandle(menu);
+  if (ref == nullptr) throw std::logic_error("menu " + std::to_string(menu) + " is not installed");
+  PostMenuItemCommand(ref, item);
+  DispatchPendingEvents();
+}
+
+void CProgram::ChooseAbout() {
+  MenuRef const menu = GetApplicationMenu();
+  for (MenuItemIndex item = 1; item <= CountMenuItems(menu); ++item) {
+    MenuCommand command = 0;
+    if (GetMenuItemCommandID(menu, item, &command) == noErr && command == kHICommandAbout) {
+      PostMenuItemCommand(menu, item);
+      DispatchPendingEvents();
+      return;
+    }
+  }
+  throw std::logic_error("the application menu has no About item");
+}
+
+void CProgram::PressCommandKey(char letter, bool shift) {
+  static constexpr struct {
+    char letter;
+    UInt32 keyCode;
+  } kKeys[] = {{'N', kVK_ANSI_N}, {'O', kVK_ANSI_O}, {'W', kVK_ANSI_W}, {'S', kVK_ANSI_S},
+               {'D', kVK_ANSI_D}, {'Q', kVK_ANSI_Q}, {'R', kVK_ANSI_R}, {'T', kVK_ANSI_T}};
+  for (const auto& key : kKeys) {
+    if (key.letter != letter) continue;
+    const UInt32 modifiers = shift ? UInt32(cmdKey | shiftKey) : UInt32(cmdKey);
+    PostKeyboardEvent(kEventRawKeyDown, UInt8(letter + ('a' - 'A')), key.keyCode, modifiers);
+    PostKeyboardEvent(kEventRawKeyUp, UInt8(letter + ('a' - 'A')), key.keyCode, modifiers);
+    DispatchPendingEvents();
+    return;
+  }
+  throw std::logic_error(std::string("no key code for ") + letter);
 }
 
 bool CProgram::Quit() {
@@ -130,6 +213,56 @@ std::vector<std::string> CProgram::Alerts() {
   }
   return alerts;
 }
+
+std::vector<std::string> CProgram::MenuItems(MenuID menu) {
+  std::vector<std::string> items;
+  MenuRef const ref = GetMenuHandle(menu);
+  for (MenuItemIndex item = 1; ref != nullptr && item <= CountMenuItems(ref); ++item) {
+    items.push_back(GetMenuItemTextUTF8(ref, item));
+  }
+  return items;
+}
+
+std::string Title(const LWindow& window) {
+  Str255 title = {};
+  window.GetDescriptor(title);
+  return Text(title);
+}
+
+CLibrarianDoc& DocumentOf(LWindow& window) {
+  auto* const document = dynamic_cast<CLibrarianDoc*>(window.GetSuperCommander());
+  if (document == nullptr) throw std::logic_error("the window has no library document");
+  return *document;
+}
+
+CLibraryWindow* FrontLibraryWindow() {
+  for (CLibraryWindow* window : CProgram::LibraryWindows()) {
+    if (window->IsActive()) return window;
+  }
+  return nullptr;
+}
+
+void WriteLibrary(const std::filesystem::path& file, const std::vector<std::string>& names) {
+  CFileDocument document;
+  for (const std::string& name : names) {
+    auto patch = std::make_unique<CPatch>();
+    patch->Initialize();
+    patch->SetName(name);
+    document.GetParameterArray()->push_back(patch.release());
+  }
+  if (!document.WriteDocument(file.string())) throw std::runtime_error("cannot write " + file.string());
+}
+
+SModalResponse AlertButton(SInt16 item) { return ModalButton(EModalLoop::Alert, item); }
+
+SModalResponse SaveTo(const std::filesystem::path& file) {
+  SModalResponse response;
+  response.kind = EModalLoop::SaveFile;
+  if (!file.empty()) response.paths = {file.string()};
+  return response;
+}
+
+SModalResponse OpenFile(const std::filesystem::path& file) { return ModalChoose(EModalLoop::OpenFile, {file.string()}); }
 
 void ProgramFixture::SetUp() { ClearModalScript(); }
 

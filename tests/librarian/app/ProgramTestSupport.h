@@ -14,15 +14,19 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/Clock.h"
+#include "Platform/Toolbox/Menus.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "librarian/app/LibrarianApp.h"
 #include "tests/librarian/app/DialogTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tools/emulated_unit/EmulatedUnit.h"
 
 class CBaseWindow;
+class CLibrarianDoc;
 class CLibraryWindow;
 class CMainWindow;
 class CParamTableView;
+class LWindow;
 
 namespace ProgramTest {
 
@@ -34,18 +38,34 @@ struct SStart {
   // The device ID the unit listens on; the program's is "Device ID" minus one (0 without a preference file).
   UInt8 unitDeviceId = 0x00;
   bool japanese = false;
-  // Speeds the device reader's waits up; the unit then answers at full speed, without a cable's time.
-  double timeScale = 100;
+  // Speeds the device reader's waits up; the unit then answers at full speed, without a cable's time. Each
+  // patch's wait is waited out whatever comes, so a read of 200 takes 10 s; a faster clock would leave the
+  // identity check less time than a busy machine may take to pass the answer on.
+  double timeScale = 40;
   // The preference file before the start; nullopt: none.
   std::optional<std::string> preferences;
   // The command line's arguments after the program's name.
   std::vector<std::string> arguments;
+  // Starts on the preference file the last program left (a restart) instead of the one above.
+  bool restart = false;
 };
 
-// The application class with the class library's handlers reachable, as Run installs them.
+// The application class with the class library's handlers reachable, as Run installs them, and a record of
+// what start-up did when.
 class CTestProgram : public CLibrarianApp {
  public:
   using CLibrarianApp::InstallHandlers;
+
+  void SetupMidiDevices() override;
+  void OpenDocument(FSSpec* fileSpec) override;
+
+  int SetupCount() const { return mSetupCount; }
+  // For every document opened: whether start-up had made the main window by then.
+  const std::vector<bool>& OpenedWithMainWindow() const { return mOpenedWithMainWindow; }
+
+ private:
+  int mSetupCount = 0;
+  std::vector<bool> mOpenedWithMainWindow;
 };
 
 class CProgram {
@@ -64,6 +84,12 @@ class CProgram {
   // A menu command as a menu choice gives it: only when enabled, to the target's chain.
   bool IsEnabled(CommandT command) const;
   bool Choose(CommandT command);
+  // An item of an installed menu chosen in the bar, through the event queue.
+  static void ChooseItem(MenuID menu, MenuItemIndex item);
+  // The item of the desktop's application menu that carries About.
+  static void ChooseAbout();
+  // A command key (Ctrl and a letter, with Shift when asked) pressed on the keyboard, through the queue.
+  static void PressCommandKey(char letter, bool shift = false);
   // The menu's Quit; false when a document refused (the program keeps running).
   bool Quit();
   // What is left of the program after Quit: destroyed, and the preference file written.
@@ -76,8 +102,15 @@ class CProgram {
   static std::string PreferenceText();
   // The texts of the alerts shown since the start, in order.
   static std::vector<std::string> Alerts();
+  // The texts of an installed menu's items.
+  static std::vector<std::string> MenuItems(MenuID menu);
+
+  // The temporary home folder of the program's run.
+  const std::filesystem::path& Home() const { return mHome->Path(); }
 
  private:
+  std::unique_ptr<KZTest::TempDir> mHome;
+  std::optional<std::string> mFormerHome;
   std::optional<DialogTest::StLanguage> mLanguage;
   StTimeScale mScale;
   std::unique_ptr<KZTool::CEmulatedUnit> mUnit;
@@ -85,11 +118,29 @@ class CProgram {
   std::unique_ptr<CTestProgram> mApp;
 };
 
-// Each test: an empty modal script, no program left from another test; a response left over fails the test.
+// A window's title.
+std::string Title(const LWindow& window);
+// The library document of a library window.
+CLibrarianDoc& DocumentOf(LWindow& window);
+// The library window in front; null when none is.
+CLibraryWindow* FrontLibraryWindow();
+// A library file of patches of these names, made by the library file's own writer.
+void WriteLibrary(const std::filesystem::path& file, const std::vector<std::string>& names);
+
+// Scripted answers of the program's modal loops.
+SModalResponse AlertButton(SInt16 item);
+// The save dialog: the file given, or (empty path) the name it proposes in the folder it shows.
+SModalResponse SaveTo(const std::filesystem::path& file);
+SModalResponse OpenFile(const std::filesystem::path& file);
+
+// Each test: an empty modal script, no program left from another test, a folder for its files; a response
+// left over fails the test.
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  KZTest::TempDir mFiles;
 };
 
 }  // namespace ProgramTest

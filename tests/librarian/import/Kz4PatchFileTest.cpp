@@ -10,6 +10,7 @@
 #include "librarian/import/ParameterAddress.h"
 #include "librarian/import/PatchTail.h"
 #include "librarian/import/Reader.h"
+#include "tests/librarian/import/Kz4TestSupport.h"
 #include "tests/librarian/import/KzlTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UnusualFiles.h"
@@ -19,30 +20,8 @@ namespace {
 using ImportTest::Bytes;
 using KZPL::CParameterAddress;
 
-// A DT1 message of the older models: F0 41 device, model 00 00 0B, 12, four address bytes, data, sum, F7.
-Bytes Dt1(const Bytes& address, const Bytes& data, unsigned char device = 0x10, unsigned char model = 0x0B) {
-  Bytes body = address;
-  body.insert(body.end(), data.begin(), data.end());
-  return ImportTest::DataSet({0xF0, 0x41, device, 0x00, 0x00, model, 0x12}, body);
-}
-
-Bytes AddressBytes(unsigned long address) {
-  return {static_cast<unsigned char>((address >> 21) & 0x7F), static_cast<unsigned char>((address >> 14) & 0x7F),
-          static_cast<unsigned char>((address >> 7) & 0x7F), static_cast<unsigned char>(address & 0x7F)};
-}
-
-// The DT1 messages that carry a whole patch, one per block.
-std::vector<Bytes> PatchMessages(const KZPL::CPatch& patch, int number) {
-  std::vector<Bytes> messages;
-  for (const auto& row : CParameterAddress::SubTypeTable()) {
-    for (int sub = 0; sub < row.blockCount; ++sub) {
-      const auto& block = patch.GetBlock(row.block + sub).GetBytes();
-      const unsigned long address = CParameterAddress::GetAddress(CParameterAddress::kTypeUser, number, row.subType, sub);
-      messages.push_back(Dt1(AddressBytes(address), block));
-    }
-  }
-  return messages;
-}
+using ImportTest::Kz4Dt1;
+using ImportTest::Kz4PatchMessages;
 
 class Kz4PatchFile : public testing::Test {
  protected:
@@ -64,9 +43,9 @@ class Kz4PatchFile : public testing::Test {
 };
 
 TEST_F(Kz4PatchFile, PatchesComeInTheOrderTheirNumbersAppear) {
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x05, 0x12, 0x00}, {'F', 'i', 'v', 'e'}),
-                            Dt1({0x08, 0x02, 0x12, 0x00}, {'T', 'w', 'o'}),
-                            Dt1({0x08, 0x05, 0x12, 0x04}, {'!'})}));
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x05, 0x12, 0x00}, {'F', 'i', 'v', 'e'}),
+                            Kz4Dt1({0x08, 0x02, 0x12, 0x00}, {'T', 'w', 'o'}),
+                            Kz4Dt1({0x08, 0x05, 0x12, 0x04}, {'!'})}));
   ASSERT_EQ(mArray.size(), 2u);
   EXPECT_EQ(Name(0), "!ive PATCH      ");  // data always lands at the block's first byte
   EXPECT_EQ(Name(1), "TwoT PATCH      ");
@@ -77,13 +56,13 @@ TEST_F(Kz4PatchFile, NameCharactersAboveTheBracesAreReplaced) {
   Bytes name = {0x41, 0x42, 0x43, 0x7E};
   name.resize(16, ' ');
   name[15] = 0x7F;
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x00, 0x12, 0x00}, name)}));
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x00, 0x12, 0x00}, name)}));
   ASSERT_EQ(mArray.size(), 1u);
   EXPECT_EQ(Name(0), "ABC}           {");
 }
 
 TEST_F(Kz4PatchFile, DataFillsABlockFromItsFirstByte) {
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x01, 0x16, 0x05}, {0x01, 0x00, 0x02, 0x2C})}));
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x01, 0x16, 0x05}, {0x01, 0x00, 0x02, 0x2C})}));
   ASSERT_EQ(mArray.size(), 1u);
   EXPECT_EQ(CParameterAddress::mImportIndexes, (std::vector<int>{1}));
   const auto& assign = mArray.GetPatch(0).GetBlock(KZPL::kBlockAssignKZ4).GetBytes();
@@ -93,7 +72,8 @@ TEST_F(Kz4PatchFile, DataFillsABlockFromItsFirstByte) {
 }
 
 TEST_F(Kz4PatchFile, LongDataIsCutToTheBlock) {
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x00, 0x00, 0x00}, Bytes(200, 0x33)), Dt1({0x08, 0x00, 0x02, 0x00}, {0x44})}));
+  ASSERT_TRUE(
+      ReadMessages({Kz4Dt1({0x08, 0x00, 0x00, 0x00}, Bytes(200, 0x33)), Kz4Dt1({0x08, 0x00, 0x02, 0x00}, {0x44})}));
   const KZPL::CPatch& patch = mArray.GetPatch(0);
   EXPECT_EQ(patch.GetSize(), 880);
   EXPECT_EQ(patch.GetBlock(KZPL::kBlockFX1).GetBytes().back(), 0x33);
@@ -102,33 +82,34 @@ TEST_F(Kz4PatchFile, LongDataIsCutToTheBlock) {
 }
 
 TEST_F(Kz4PatchFile, FilterDropsWhatIsNotASoundDataSetForOutputTwo) {
-  Bytes badSum = Dt1({0x08, 0x03, 0x12, 0x00}, {'B'});
+  Bytes badSum = Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'B'});
   badSum[badSum.size() - 2] ^= 0x01;
-  Bytes otherMaker = Dt1({0x08, 0x03, 0x12, 0x00}, {'M'});
+  Bytes otherMaker = Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'M'});
   otherMaker[1] = 0x43;
-  Bytes request = Dt1({0x08, 0x03, 0x12, 0x00}, {0, 0, 0, 16});
+  Bytes request = Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {0, 0, 0, 16});
   request[6] = 0x11;
-  ASSERT_TRUE(ReadMessages({Dt1({0x0D, 0x00, 0x12, 0x00}, {'T'}),         // temporary patch
-                            Dt1({0x07, 0x7F, 0x12, 0x00}, {'L'}),         // below the user patches
-                            Dt1({0x08, 0x03, 0x12, 0x00}, {'D'}, 0x11),   // other device ID
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x0D, 0x00, 0x12, 0x00}, {'T'}),         // temporary patch
+                            Kz4Dt1({0x07, 0x7F, 0x12, 0x00}, {'L'}),         // below the user patches
+                            Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'D'}, 0x11),   // other device ID
                             badSum, otherMaker, request}));
   EXPECT_TRUE(mArray.empty());
   // Another model ID is accepted; patches 128 and up start with 09H.
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'}, 0x10, 0x60), Dt1({0x09, 0x7F, 0x12, 0x00}, {'Z'})}));
+  ASSERT_TRUE(ReadMessages(
+      {Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'}, 0x10, 0x60), Kz4Dt1({0x09, 0x7F, 0x12, 0x00}, {'Z'})}));
   ASSERT_EQ(mArray.size(), 2u);
   EXPECT_EQ(CParameterAddress::mImportIndexes, (std::vector<int>{3, 255}));
 }
 
 TEST_F(Kz4PatchFile, WithoutOutputTwoNothingIsAccepted) {
   mReader.mMidiOut = nullptr;
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}));
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}));
   EXPECT_TRUE(mArray.empty());
 }
 
 TEST_F(Kz4PatchFile, EveryReadNumbersAfresh) {
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x07, 0x12, 0x00}, {'A'})}));
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x07, 0x12, 0x00}, {'A'})}));
   mArray.Resize(0);
-  ASSERT_TRUE(ReadMessages({Dt1({0x08, 0x09, 0x12, 0x00}, {'B'})}));
+  ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x09, 0x12, 0x00}, {'B'})}));
   EXPECT_EQ(CParameterAddress::mImportIndexes, (std::vector<int>{9}));
   ASSERT_EQ(mArray.size(), 1u);
   EXPECT_EQ(Name(0), "BNIT PATCH      ");
@@ -137,7 +118,7 @@ TEST_F(Kz4PatchFile, EveryReadNumbersAfresh) {
 TEST_F(Kz4PatchFile, FilesThatAreNoMidiFilesFail) {
   EXPECT_FALSE(Read({}));
   EXPECT_FALSE(Read({'n', 'o', 't', ' ', 'm', 'i', 'd', 'i'}));
-  Bytes cut = ImportTest::SmfOfSysex({{Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}});
+  Bytes cut = ImportTest::SmfOfSysex({{Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}});
   cut.resize(cut.size() - 3);
   EXPECT_FALSE(Read(cut));
   EXPECT_EQ(mArray.size(), 1u);  // what came before the fault stays; the command discards it
@@ -151,7 +132,7 @@ TEST_F(Kz4PatchFile, FilesThatAreNoMidiFilesFail) {
 // pipe's bytes are read as they come.
 TEST_F(Kz4PatchFile, StreamsOnItemsThatAreNoPlainFiles) {
   const KZTest::TempDir dir;
-  const Bytes file = ImportTest::SmfOfSysex({{Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}});
+  const Bytes file = ImportTest::SmfOfSysex({{Kz4Dt1({0x08, 0x03, 0x12, 0x00}, {'Y'})}});
   {
     std::ifstream folder(dir.Path(), std::ios::binary);
     EXPECT_FALSE(mReader.ReadSmf(folder, mArray));
@@ -181,7 +162,7 @@ TEST_F(Kz4PatchFile, ImportsLikeAKzlFileOfTheSamePatches) {
   patch.GetBlock(KZPL::kBlockCtlPedal).GetData()[1] = 4;
   patch.SetMemo(1, "only in the librarian file");
 
-  ASSERT_TRUE(ReadMessages(PatchMessages(patch, 12)));
+  ASSERT_TRUE(ReadMessages(Kz4PatchMessages(patch, 12)));
   ASSERT_EQ(mArray.size(), 1u);
   KZPL::CDomain::ConvertToEach(mArray, KZPL::CDomain::kConvertKZ4ToKZMax);
   CConcreteParameterArray<CPatch> fromPatchFile;
@@ -259,7 +240,7 @@ TEST(Kz4AddressMap, PatchRangesAndAddresses) {
   EXPECT_EQ(CParameterAddress::GetAddress(user, 0, 0x1101), 0x01000900ul);
   EXPECT_EQ(CParameterAddress::GetAddress(user, 0, 0x1A01), 0ul);
   // The address bytes of user patch n: 08H + (n >> 7), n & 7FH, 00H, 00H.
-  EXPECT_EQ(AddressBytes(CParameterAddress::GetAddress(user, 200)), (Bytes{0x09, 0x48, 0x00, 0x00}));
+  EXPECT_EQ(ImportTest::Kz4AddressBytes(CParameterAddress::GetAddress(user, 200)), (Bytes{0x09, 0x48, 0x00, 0x00}));
 }
 
 TEST(Kz4AddressMap, ProgressTexts) {
