@@ -19,6 +19,7 @@
 #include "librarian/model/Patch.h"
 #include "tests/librarian/app/ProgramTestSupport.h"
 #include "tests/support/FileSpec.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace ProgramTest {
@@ -183,7 +184,7 @@ TEST_F(ProgramDocuments, AFailedSaveLeavesTheFileItWasToReplaceWhole) {
     const std::string title = Title(window);
     QueueModalResponse(AlertButton(1));  // "This file could not be saved."
     {
-      const KZTest::CFileSizeLimit fullDisk(1000);
+      const KZTest::StFileSizeLimit fullDisk(1000);
       ASSERT_TRUE(fullDisk.IsActive());
       program.Choose(c.saveAs ? cmd_SaveAs : cmd_Save);
     }

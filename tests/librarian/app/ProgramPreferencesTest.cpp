@@ -22,6 +22,7 @@
 #include "tests/librarian/import/Kz4TestSupport.h"
 #include "tests/librarian/import/KzlTestSupport.h"
 #include "tests/support/FileSpec.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace ProgramTest {
@@ -223,7 +224,7 @@ TEST_F(ProgramPreferences, AFullDiskAtQuitLeavesTheFormerFileWhole) {
   ASSERT_TRUE(program.Choose(FourCC("Grid")));
   ASSERT_TRUE(program.Quit());
   {
-    const KZTest::CFileSizeLimit fullDisk(former.size() / 2);
+    const KZTest::StFileSizeLimit fullDisk(former.size() / 2);
     ASSERT_TRUE(fullDisk.IsActive());
     program.Finish();
   }
