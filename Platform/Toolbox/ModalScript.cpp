@@ -7,6 +7,7 @@ namespace {
 struct ModalScript {
   std::deque<SModalResponse> responses;
   std::vector<SModalHistoryEntry> history;
+  bool strict = false;
 };
 
 ModalScript& TheScript() {
@@ -66,10 +67,14 @@ void ClearModalScript() {
   TheScript().history.clear();
 }
 
+void SetModalScriptStrict(bool strict) { TheScript().strict = strict; }
+
 std::optional<SModalResponse> TakeModalResponse(EModalLoop kind, const std::string& description) {
   ModalScript& script = TheScript();
   if (script.responses.empty()) {
-    return std::nullopt;
+    if (!script.strict || kind == EModalLoop::Dialog || kind == EModalLoop::Any) return std::nullopt;
+    script.history.push_back({kind, description, true});
+    return ModalCancel(kind);
   }
   SModalResponse response = std::move(script.responses.front());
   script.responses.pop_front();

@@ -55,6 +55,10 @@ bool IsModalScriptEmpty();
 std::size_t CountModalResponses();
 // Forgets the queued responses and the history.
 void ClearModalScript();
+// Strict: an alert or a file dialog that comes while the script is empty does not wait for a user who is not
+// there; it is cancelled and kept in the history as mismatched, so that a test fails at once instead of
+// hanging. Dialog loops poll (a progress dialog) and wait as before. Off until set; ClearModalScript keeps it.
+void SetModalScriptStrict(bool strict);
 
 // For the modal loops. Empty script: nullopt, and the loop waits for the user. Otherwise the front response
 // is taken. When it was meant for another kind of loop, the mismatch is kept in the history and the loop gets

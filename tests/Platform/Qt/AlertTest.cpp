@@ -176,6 +176,19 @@ TEST_F(AlertTest, EveryButtonSetAnswersFromTheScript) {
   EXPECT_FALSE(GetModalHistory().front().mismatched);
 }
 
+// A strict script cancels an alert nobody scripted and keeps it as mismatched, instead of waiting for a person.
+TEST_F(AlertTest, AStrictScriptCancelsAnAlertNobodyScripted) {
+  SetModalScriptStrict(true);
+  CAlert alert(ButtonSets()[1], "Nobody answers this.");
+  SInt16 hit = 0;
+  ASSERT_EQ(alert.Run(kAlertCautionAlert, &hit), noErr);
+  SetModalScriptStrict(false);
+  EXPECT_EQ(hit, kAlertStdAlertCancelButton);
+  ASSERT_EQ(GetModalHistory().size(), 1u);
+  EXPECT_EQ(GetModalHistory().front().description, "Nobody answers this.");
+  EXPECT_TRUE(GetModalHistory().front().mismatched);
+}
+
 TEST_F(AlertTest, KeysAndClicksAnswerARunningAlert) {
   struct Case {
     std::size_t set;

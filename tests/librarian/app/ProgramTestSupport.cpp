@@ -264,14 +264,20 @@ SModalResponse SaveTo(const std::filesystem::path& file) {
 
 SModalResponse OpenFile(const std::filesystem::path& file) { return ModalChoose(EModalLoop::OpenFile, {file.string()}); }
 
-void ProgramFixture::SetUp() { ClearModalScript(); }
+void ProgramFixture::SetUp() {
+  ClearModalScript();
+  // An alert nobody scripted fails the test at once rather than waiting for a person.
+  SetModalScriptStrict(true);
+}
 
 void ProgramFixture::TearDown() {
   EXPECT_TRUE(IsModalScriptEmpty()) << CountModalResponses() << " modal responses were not taken";
   for (const SModalHistoryEntry& entry : GetModalHistory()) {
-    EXPECT_FALSE(entry.mismatched) << "a response went to the wrong loop: " << entry.description;
+    EXPECT_FALSE(entry.mismatched) << "an unexpected or wrongly answered " << ModalLoopName(entry.kind) << ": "
+                                   << entry.description;
   }
   ClearModalScript();
+  SetModalScriptStrict(false);
 }
 
 }  // namespace ProgramTest
