@@ -221,8 +221,8 @@ TEST_F(TableTransfers, ACancelInTheProgressDialogBringsBackThePatchesOfBeforeThe
   mWindow->ClickRow(5, shiftKey);
   bool read = true;
   {
-    // Each patch takes 2.048 seconds of the clock: the click comes while the second one is read.
-    const TransferTest::StClickCancelAt cancel(progress, 3.0);
+    // The click comes while the second patch is read, however slowly the machine runs.
+    const TransferTest::StClickCancelAt cancel(progress, [this] { return RequestedPatches().size() >= 2; });
     read = Table().ReadUserParams(true);
     EXPECT_TRUE(cancel.Clicked());
   }

@@ -55,13 +55,10 @@ inline std::vector<EndToEnd::SDataSet> WaitForDataSets(const KZTool::CEmulatedUn
   return EndToEnd::DataSets(unit.Received(KZTool::EMessageKind::Dt1));
 }
 
-// The progress of a transfer in the real progress dialog, whose Cancel button is clicked once the clock passes
-// a time, or once a condition holds (looked at every 50 ms of the clock).
+// The progress of a transfer in the real progress dialog, whose Cancel button is clicked once a condition holds
+// (looked at every 50 ms of the clock): a state of the transfer, never a time, which a loaded machine would miss.
 class StClickCancelAt {
  public:
-  StClickCancelAt(CMacProgressBar& progress, EventTimerInterval when) : mProgress(progress) {
-    InstallEventLoopTimer(GetMainEventLoop(), when, 0, &Fire, this, &mTimer);
-  }
   StClickCancelAt(CMacProgressBar& progress, std::function<bool()> condition)
       : mProgress(progress), mCondition(std::move(condition)) {
     InstallEventLoopTimer(GetMainEventLoop(), 0.05, 0.05, &Fire, this, &mTimer);
