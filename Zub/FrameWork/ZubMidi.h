@@ -6,6 +6,7 @@
 
 #include "Platform/Toolbox/MacTypes.h"
 #include "Zub/FrameWork/ZubDef.h"
+#include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubName.h"
 
 class CZubTextOut;
@@ -26,7 +27,7 @@ class CZubMidi {
   void Dump(CZubTextOut& out) const;
 
   std::string mName;
-  UInt8 mVenderId = 0x41;
+  UInt8 mVenderId = CZubMavrelMessage::kMakerId;
   UInt8 mDeviceId = 0x10;
   std::vector<unsigned char> mModelId;
   SInt32 mAddressSize = 4;

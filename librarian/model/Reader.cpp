@@ -23,9 +23,6 @@ constexpr long kTimer = 0;
 constexpr long kPatchWait = 2000;
 constexpr long kSmfAddressSize = 4;
 
-constexpr unsigned char kExclusive = 0xF0;
-constexpr unsigned char kMaker = 0x41;
-constexpr unsigned char kUniversalNonRealTime = 0x7E;
 constexpr unsigned char kGeneralInformation = 0x06;
 constexpr unsigned char kIdentityRequest = 0x01;
 constexpr unsigned char kIdentityReply = 0x02;
@@ -49,7 +46,7 @@ bool AReader::ReceiveMessage(const CZubLongMessage& message) {
   if (mState != RequestWaitingReply || mMidiOut == nullptr) return false;
   const std::vector<unsigned char>& bytes = message.GetMessage();
   if (bytes.size() != kIdentityReplySize || bytes[2] != mMidiOut->mDeviceId || bytes[3] != kGeneralInformation ||
-      bytes[4] != kIdentityReply || bytes[5] != kMaker)
+      bytes[4] != kIdentityReply || bytes[5] != CZubMavrelMessage::kMakerId)
     return false;
   if (bytes[6] != kFamily[0] || bytes[7] != kFamily[1]) {
     mState = RequestReplyReceived;
@@ -60,17 +57,9 @@ bool AReader::ReceiveMessage(const CZubLongMessage& message) {
 }
 
 void AReader::ReadLongMessage(long, const CZubLongMessage& message) {
-  const std::vector<unsigned char>& bytes = message.GetMessage();
-  if (mMidiOut == nullptr || bytes.size() < 2 || bytes[0] != kExclusive || bytes[1] != kMaker) return;
+  if (mMidiOut == nullptr) return;
   CZubMavrelMessage mavrel;
-  if (!mavrel.ParseMessage(bytes, kSmfAddressSize)) return;
-  if (bytes[1] != mMidiOut->mVenderId) return;
-  if (mavrel.Get(CZubMavrelMessage::FieldModelId) != mMidiOut->mModelId) return;
-  const std::vector<unsigned char> deviceId = mavrel.Get(CZubMavrelMessage::FieldDeviceId);
-  if (deviceId.size() != 1 || deviceId[0] != mMidiOut->mDeviceId) return;
-  if (mavrel.Get(CZubMavrelMessage::FieldCommand) != CZubMavrelMessage::sCommandDt1) return;
-  if (mavrel.GetCheckSum() != mavrel.CheckSum()) return;
-  DoReceiveMessage(mavrel);
+  if (mavrel.ParseDataSet(message.GetMessage(), *mMidiOut, kSmfAddressSize)) DoReceiveMessage(mavrel);
 }
 
 std::vector<unsigned char> AReader::ReadData(long offset, long size) {
@@ -126,7 +115,7 @@ bool AReader::CheckTargetModel() {
   Domain().mTargetState = -1;
   if (mMidiOut == nullptr) return false;
   CZubLongMessage request;
-  request.SetVenderId(kUniversalNonRealTime);
+  request.SetVenderId(CZubLongMessage::kUniversalNonRealTime);
   request.SetData({mMidiOut->mDeviceId, kGeneralInformation, kIdentityRequest});
   if (!CZubMidiRequester::Request(request)) return false;
   if (Domain().mTargetState == -1) {

@@ -109,14 +109,7 @@ bool CWriter::WriteBlock(int type, int number, int subType, int block) {
 
   if (mSmfMode) {
     if (mMidiOut == nullptr) return false;
-    CZubMavrelMessage message;
-    message.SetVenderId(mMidiOut->mVenderId);
-    message.Set(CZubMavrelMessage::FieldDeviceId, {mMidiOut->mDeviceId});
-    message.Set(CZubMavrelMessage::FieldModelId, mMidiOut->mModelId);
-    message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-    message.Set(CZubMavrelMessage::FieldAddress, address.GetNibbledAddress(mMidiOut->mAddressSize));
-    message.Set(CZubMavrelMessage::FieldData, bytes);
-    message.SetCheckSum();
+    const CZubMavrelMessage message = CZubMavrelMessage::MakeDt1(*mMidiOut, address, bytes);
     if (!WriteLongMessage(mNextDeltaTime, message)) return false;
     mNextDeltaTime = SInt32(MessageSizeToDeltaTime(long(message.GetMessage().size())));
     return true;
