@@ -10,11 +10,11 @@
 #include "Library/KZ/Mac/FileReplacer.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/DocumentHeader.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ParameterMid.h"
 
 namespace {
 
-enum { MessageBadType = 3, MessageNotLoaded = 4, MessageNotSaved = 5 };
 constexpr int kPatchType = 1;
 // File streams pass writes of 1 KB or more straight to the system and read in small pieces; records go
 // through buffers of at least this size instead.

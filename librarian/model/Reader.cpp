@@ -12,12 +12,11 @@
 #include "Zub/FrameWork/ZubWaitCursor.h"
 #include "librarian/model/Data.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ParameterAddress.h"
 
 namespace {
 
-constexpr int kConnectionProblem = 2;
-constexpr int kMidiNotSetUp = 12;
 constexpr long kTimer = 0;
 // The fixed wait after each patch request, in clock units.
 constexpr long kPatchWait = 2000;
@@ -73,7 +72,7 @@ bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
   mTarget = target;
   mRows = rows;
   if (!Domain().CheckMidiDeviceSetting()) {
-    HandleErrorS(kMidiNotSetUp);
+    HandleErrorS(MessageMidiNotSetUp);
     return false;
   }
   if (!CheckTargetModel()) return false;
@@ -93,7 +92,7 @@ bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
     // A unit that answered the identity but not this request (unplugged, set to another device ID, a reply
     // garbled) is a broken connection: the window must not take its old contents for the unit's.
     if (!HasArrivedWhole(row)) {
-      HandleErrorS(kConnectionProblem);
+      HandleErrorS(MessageConnectionProblem);
       result = false;
       break;
     }
@@ -119,7 +118,7 @@ bool AReader::CheckTargetModel() {
   request.SetData({mMidiOut->mDeviceId, kGeneralInformation, kIdentityRequest});
   if (!CZubMidiRequester::Request(request)) return false;
   if (Domain().mTargetState == -1) {
-    HandleErrorS(kConnectionProblem);
+    HandleErrorS(MessageConnectionProblem);
     return false;
   }
   return true;

@@ -9,13 +9,12 @@
 #include "Zub/FrameWork/ZubProgressBar.h"
 #include "Zub/FrameWork/ZubWaitCursor.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ParameterAddress.h"
 #include "librarian/model/Reader.h"
 
 namespace {
 
-constexpr int kConnectionProblem = 2;
-constexpr int kMidiNotSetUp = 12;
 constexpr int kSubTypeStep = 0x100;
 constexpr double kExportTempoBpm = 120.0;
 
@@ -37,12 +36,12 @@ long CWriter::WriteData(long offset, const std::vector<unsigned char>& bytes) {
 bool CWriter::Write(int type, const std::vector<int>& rows, CParameterArray* source) {
   mSource = source;
   if (!Domain().CheckMidiDeviceSetting()) {
-    HandleErrorS(kMidiNotSetUp);
+    HandleErrorS(MessageMidiNotSetUp);
     return false;
   }
   AReader* const reader = Domain().GetReader();
   if (reader == nullptr) {
-    HandleErrorS(kConnectionProblem);
+    HandleErrorS(MessageConnectionProblem);
     return false;
   }
   if (!reader->CheckTargetModel()) return false;
