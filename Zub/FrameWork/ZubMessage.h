@@ -87,6 +87,9 @@ class CZubLongMessage {
   virtual void Initialize();
   // Takes the bytes only when they form a valid frame; otherwise leaves the message as it is.
   virtual bool SetMessage(const std::vector<unsigned char>& bytes);
+  // As SetMessage, but the bytes of a valid frame are exchanged with the message's: bytes receives the former
+  // message. For a reader that fills one buffer after another.
+  bool TakeMessage(std::vector<unsigned char>& bytes);
 
   void SetVenderId(unsigned char id);
   // F0H, the current manufacturer ID, the bytes unchecked, F7H.

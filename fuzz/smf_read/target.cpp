@@ -1,8 +1,10 @@
-// Reads any bytes as a Standard MIDI File. The reader must never ask beyond where it has read, and whatever
-// it reads successfully must come back as the same events after our writer has written them again.
+// Reads any bytes as a Standard MIDI File. The reader must never ask beyond where it has read, must read the
+// same from memory as through ReadData, and whatever it reads successfully must come back as the same events
+// after our writer has written them again.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -119,7 +121,12 @@ Bytes Rewrite(const std::vector<SEvent>& events) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const unsigned char kNothing = 0;
   CBufferRead reader(data ? data : &kNothing, data ? size : 0);
-  if (!reader.Read()) return 0;
+  const bool read = reader.Read();
+  // Read straight from memory, the same bytes give the same events and result.
+  CBufferRead fromMemory(&kNothing, 0);
+  Check(fromMemory.Read(std::span<const unsigned char>(data ? data : &kNothing, data ? size : 0)) == read);
+  Check(fromMemory.mEvents == reader.mEvents);
+  if (!read) return 0;
 
   // End-of-track data are not written back; leave them out of the comparison.
   std::vector<SEvent> expected = reader.mEvents;

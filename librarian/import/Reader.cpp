@@ -1,6 +1,5 @@
 #include "librarian/import/Reader.h"
 
-#include <algorithm>
 
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
@@ -43,10 +42,7 @@ void CReader::ReadLongMessage(long, const CZubLongMessage& message) {
 }
 
 std::vector<unsigned char> CReader::ReadData(long position, long length) {
-  const long size = static_cast<long>(mFileBuffer.size());
-  if (position < 0 || length <= 0 || position >= size) return {};
-  const long count = std::min(length, size - position);
-  return {mFileBuffer.begin() + position, mFileBuffer.begin() + position + count};
+  return ReadDataFrom(mFileBuffer, position, length);
 }
 
 bool CReader::DoReceiveMessage(const CZubMavrelMessage& message) {

@@ -62,10 +62,7 @@ void AReader::ReadLongMessage(long, const CZubLongMessage& message) {
 }
 
 std::vector<unsigned char> AReader::ReadData(long offset, long size) {
-  const long length = long(mSmfBuffer.size());
-  if (offset < 0 || size <= 0 || offset >= length) return {};
-  const long count = std::min(size, length - offset);
-  return {mSmfBuffer.begin() + offset, mSmfBuffer.begin() + offset + count};
+  return ReadDataFrom(mSmfBuffer, offset, size);
 }
 
 bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
