@@ -132,7 +132,7 @@ bool CLibrarianApp::ImportKZ4P(FSSpec& file) {
   for (std::size_t i = 0; i < source.size(); ++i) {
     CPatch& patch = *patches.GetAt(i);
     patch.CopyToBuffer(image.data());
-    source.GetPatch(i).CopyToBuffer(older.data());
+    source.GetAt(i)->CopyToBuffer(older.data());
     ConvertKZMToKZ50(older.data(), image.data());
     patch.CopyFromBuffer(image.data());
   }

@@ -51,7 +51,7 @@ unsigned long CFileDocument::ReadParamSize(std::istream& stream) {
 }
 
 bool CFileDocument::ReadDocument(std::istream& stream, bool* isKZ4) {
-  GetParameterArray().DeleteAll();
+  GetParameterArray().clear();
   CDocumentHeader header;
   stream.read(reinterpret_cast<char*>(header.GetData()), CDocumentHeader::kSize);
   if (isKZ4 != nullptr) *isKZ4 = false;
@@ -72,7 +72,7 @@ bool CFileDocument::ReadDocument(std::istream& stream, bool* isKZ4) {
 
 bool CFileDocument::ReadPatch(std::istream& stream, unsigned long count, CDomain::EConvertMode mode) {
   CConcreteParameterArray<CPatch>& array = GetParameterArray();
-  array.DeleteAll();
+  array.clear();
   std::vector<unsigned char> body;
   for (unsigned long i = 0; i < count; ++i) {
     unsigned char lengthBytes[4] = {};
@@ -88,7 +88,7 @@ bool CFileDocument::ReadPatch(std::istream& stream, unsigned long count, CDomain
       HandleErrorA(MessageNotLoaded);
       return false;
     }
-    array.Append(std::move(patch));
+    array.push_back(std::move(patch));
   }
   if (mode != CDomain::kConvertKeep) Domain().ConvertToEach(array, mode);
   return true;
