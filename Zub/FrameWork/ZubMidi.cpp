@@ -1,6 +1,6 @@
 #include "Zub/FrameWork/ZubMidi.h"
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 #include "Zub/FrameWork/ZubMidiManager.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 
 namespace KZPL {
 
