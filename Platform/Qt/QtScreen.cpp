@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 
 struct OpaqueGDHandle {
   QScreen* screen = nullptr;

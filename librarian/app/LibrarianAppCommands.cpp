@@ -7,7 +7,7 @@
 #include "Library/KZ/Mac/FileSystem.h"
 #include "Platform/PowerPlant/LStaticText.h"
 #include "Platform/PowerPlant/LString.h"
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/Mac/CoreMidi.h"
 #include "librarian/app/BaseWindow.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/PowerPlant/LMenuBar.h"
-#include "Platform/Toolbox/HelpMenu.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
 #include "librarian/app/MainWindow.h"

@@ -4,7 +4,7 @@
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
 #include "Platform/PowerPlant/LMenuBar.h"
-#include "Platform/Toolbox/HelpMenu.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 #include "Platform/Toolbox/Resources.h"
 #include "librarian/app/BaseWindow.h"
 #include "librarian/app/LibraryWindow.h"
