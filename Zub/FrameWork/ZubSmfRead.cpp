@@ -6,12 +6,6 @@
 
 #include "Library/KZ/Com/StreamReading.h"
 
-namespace {
-
-constexpr long kReadAhead = 4096;
-
-}  // namespace
-
 void CZubSmfRead::Initialize() {
   mTrackCount = 0;
   mReadOffset = 0;

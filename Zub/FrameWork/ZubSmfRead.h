@@ -75,6 +75,7 @@ class CZubSmfRead : public CZubSmf {
   // The bytes at hand, from the file's offset mWindowOffset on: the whole file when it is read from memory,
   // else the last block that ReadData gave. Input is asked for in blocks, so that single bytes do not cost a
   // call each.
+  static constexpr long kReadAhead = 4096;
   bool mFromMemory = false;
   const unsigned char* mWindow = nullptr;
   SInt32 mWindowOffset = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Zub/FrameWork/ZubAddress.h"
+#include "Zub/FrameWork/ZubMidi.h"
 #include "Zub/FrameWork/ZubSmfRead.h"
 #include "Zub/FrameWork/ZubSmfWrite.h"
 
@@ -20,10 +21,7 @@ constexpr int kDataSets = 1800;
 class CBufferWrite : public CZubSmfWrite {
  public:
   long WriteData(long offset, const std::vector<unsigned char>& bytes) override {
-    const auto end = static_cast<std::size_t>(offset) + bytes.size();
-    if (mFile.size() < end) mFile.resize(end);
-    std::copy(bytes.begin(), bytes.end(), mFile.begin() + offset);
-    return static_cast<long>(bytes.size());
+    return WriteDataTo(mFile, offset, bytes);
   }
   Bytes mFile;
 };
@@ -39,6 +37,12 @@ class CBufferRead : public CZubSmfRead {
   const Bytes& mFile;
 };
 
+CZubMidi Unit() {
+  CZubMidi unit;
+  unit.mModelId = {0x00, 0x00, 0x60};
+  return unit;
+}
+
 // The nine data sets of each of 200 patches, as the export builds them.
 const std::vector<CZubMavrelMessage>& DataSets() {
   static const std::vector<CZubMavrelMessage> sets = [] {
@@ -46,15 +50,7 @@ const std::vector<CZubMavrelMessage>& DataSets() {
     all.reserve(kDataSets);
     for (int i = 0; i < kDataSets; ++i) {
       const UInt32 address = 0x02000000 + static_cast<UInt32>(i / 9) * 0x4000 + static_cast<UInt32>(i % 9) * 242;
-      CZubMavrelMessage message;
-      message.SetVenderId(0x41);
-      message.Set(CZubMavrelMessage::FieldDeviceId, {0x10});
-      message.Set(CZubMavrelMessage::FieldModelId, {0x00, 0x00, 0x60});
-      message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-      message.Set(CZubMavrelMessage::FieldAddress, CZubAddress(address).GetNibbledAddress(4));
-      message.Set(CZubMavrelMessage::FieldData, Bytes(242, static_cast<unsigned char>(i & 0x7F)));
-      message.SetCheckSum();
-      all.push_back(message);
+      all.push_back(CZubMavrelMessage::MakeDt1(Unit(), address, Bytes(242, static_cast<unsigned char>(i & 0x7F))));
     }
     return all;
   }();

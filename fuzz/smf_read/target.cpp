@@ -77,10 +77,7 @@ class CBufferRead : public CZubSmfRead {
 class CBufferWrite : public CZubSmfWrite {
  public:
   long WriteData(long offset, const std::vector<unsigned char>& bytes) override {
-    const auto end = static_cast<std::size_t>(offset) + bytes.size();
-    if (mFile.size() < end) mFile.resize(end);
-    std::copy(bytes.begin(), bytes.end(), mFile.begin() + offset);
-    return static_cast<long>(bytes.size());
+    return WriteDataTo(mFile, offset, bytes);
   }
   Bytes mFile;
 };

@@ -1,7 +1,5 @@
 #include "librarian/model/Writer.h"
 
-#include <algorithm>
-
 #include "Zub/FrameWork/ZubAddress.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubMessage.h"
@@ -25,11 +23,7 @@ CWriter::CWriter() = default;
 CWriter::~CWriter() = default;
 
 long CWriter::WriteData(long offset, const std::vector<unsigned char>& bytes) {
-  if (offset < 0) return 0;
-  const std::size_t end = std::size_t(offset) + bytes.size();
-  if (mSmfBuffer.size() < end) mSmfBuffer.resize(end, 0);
-  std::copy(bytes.begin(), bytes.end(), mSmfBuffer.begin() + offset);
-  return long(bytes.size());
+  return WriteDataTo(mSmfBuffer, offset, bytes);
 }
 
 // Without a reader in the domain the unit cannot be confirmed; that is reported like a failed check.
