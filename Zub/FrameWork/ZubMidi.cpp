@@ -4,16 +4,6 @@
 #include "Zub/FrameWork/ZubMidiManager.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
-namespace {
-
-// Writes one line of the element-definition path to the monitor output, when there is one.
-template <typename... Args>
-void Monitor(const char* format, Args... args) {
-  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
-}
-
-}  // namespace
-
 CZubTextOut* CZubMidi::GetMonitorOut() { return MidiManager().GetMonitorOut(); }
 
 IZubBufferManager* CZubMidi::GetBufferManager() { return MidiManager().GetBufferManager(); }

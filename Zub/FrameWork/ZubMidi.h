@@ -8,8 +8,8 @@
 #include "Zub/FrameWork/ZubDef.h"
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubName.h"
+#include "Zub/FrameWork/ZubTextOut.h"
 
-class CZubTextOut;
 class IZubBufferManager;
 
 class CZubMidi {
@@ -33,4 +33,10 @@ class CZubMidi {
   SInt32 mAddressSize = 4;
   std::vector<CZubName> mRootStructNames;
   CZubName mMidiStructName;
+ protected:
+  // Writes one line of the element-definition path to the monitor output, when there is one.
+  template <typename... Args>
+  static void Monitor(const char* format, Args... args) {
+    if (CZubTextOut* out = GetMonitorOut()) out->Write(format, args...);
+  }
 };

@@ -8,15 +8,6 @@
 #include "Zub/FrameWork/ZubRootStructs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
-namespace {
-
-template <typename... Args>
-void Monitor(const char* format, Args... args) {
-  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
-}
-
-}  // namespace
-
 void CZubMidiIn::ReceiveMessage(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return;
   const unsigned char first = bytes[0];

@@ -7,15 +7,6 @@
 #include "Zub/FrameWork/ZubRootStructs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
-namespace {
-
-template <typename... Args>
-void Monitor(const char* format, Args... args) {
-  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
-}
-
-}  // namespace
-
 void IZubMidiOut::SendShortMessage(const CZubShortMessage&) {}
 void IZubMidiOut::SendLongMessage(const CZubLongMessage&) {}
 void IZubMidiOut::SendMavrelMessage(const CZubMavrelMessage&) {}
