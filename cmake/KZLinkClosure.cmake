@@ -36,8 +36,9 @@ function(kz_link_closure target out)
 endfunction()
 
 # kz_test_link_closure(<target> FORBID <targets>...)
-# A test, LinkClosure.<target> (when the target is built at all), that fails when a forbidden target is in the target's link closure, or (with
-# Ninja) when an object or archive of one is among the binary's inputs in the build graph.
+# A test, LinkClosure.<target> (when the target is built at all), that fails when a forbidden target is in the
+# target's link closure, or (with Ninja) when an object or archive of one is among the binary's inputs in the
+# build graph.
 function(kz_test_link_closure target)
   cmake_parse_arguments(ARG "" "" "FORBID" ${ARGN})
   # Every target is known only once the whole tree is configured.

@@ -1,6 +1,5 @@
 #include "librarian/import/Reader.h"
 
-
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
 #include "Zub/FrameWork/ZubWaitCursor.h"
