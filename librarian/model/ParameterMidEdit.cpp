@@ -34,8 +34,9 @@ void CParameterMid::EditCopy(CParameterArray& source, CParameterArray& destinati
 }
 
 void CParameterMid::EditDelete(CParameterArray& array, const std::vector<int>& rows) const {
+  // The rows are emptied first, so that each keeps its index until all of them are gone.
   for (int row : rows)
-    if (IsRow(array, row)) array.Release(static_cast<size_t>(row));
+    if (IsRow(array, row)) array.Replace(static_cast<size_t>(row), nullptr);
   array.EraseEmpty();
 }
 
