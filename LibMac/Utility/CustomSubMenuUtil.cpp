@@ -6,7 +6,7 @@
 #include "LibMac/Utility/MenuUtils.h"
 #include "Platform/PowerPlant/LCommander.h"
 #include "Platform/PowerPlant/LMenuBar.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/MacTypes.h"
 
 class LCommander;

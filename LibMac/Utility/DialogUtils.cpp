@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/PowerPlant/UDesktop.h"
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Resources.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/PowerPlant/LWindow.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // dragged split, the screen below the menu bar, and the frame widths of a window.
 #pragma once
 
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 class UDrawUtils {
  public:

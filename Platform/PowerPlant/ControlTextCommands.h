@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 namespace PP_TextCommands {
 

@@ -8,7 +8,7 @@
 #include "Platform/PowerPlant/ControlTextCommands.h"
 #include "Platform/PowerPlant/LControlImp.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 namespace PP_TextHost {
 

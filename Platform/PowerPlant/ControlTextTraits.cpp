@@ -1,7 +1,7 @@
 #include "Platform/PowerPlant/ControlTextTraits.h"
 
 #include "Platform/PowerPlant/UTextTraits.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 ControlFontStyleRec ControlFontStyleFromTextTraits(ResIDT textTraitsID) {
   TextTraitsRecord traits;

@@ -2,6 +2,6 @@
 // Manager's font style of a control; ID 0 (or a missing resource) gives the system font in its default size.
 #pragma once
 
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 ControlFontStyleRec ControlFontStyleFromTextTraits(ResIDT textTraitsID);

@@ -2,8 +2,8 @@
 
 #include "Platform/PowerPlant/LMenuBar.h"
 #include "Platform/PowerPlant/TEventHandler.h"
-#include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/Menus.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 class LPane;
 

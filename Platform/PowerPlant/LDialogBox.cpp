@@ -3,7 +3,7 @@
 #include "Platform/PowerPlant/LControl.h"
 #include "Platform/PowerPlant/LPushButton.h"
 #include "Platform/PowerPlant/LStream.h"
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Resources.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Platform/Toolbox/Navigation.h"
+#include "Platform/WindowLayer/Navigation.h"
 
 class LFileTypeList {
  public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 
 class LMenu {
  public:

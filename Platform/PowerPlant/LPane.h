@@ -15,8 +15,8 @@
 
 #include "Platform/PowerPlant/LAttachable.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/QuickDraw.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
+#include "Platform/WindowLayer/Windows.h"
 
 class LStream;
 class LView;

@@ -4,7 +4,7 @@
 
 #include "Platform/PowerPlant/ControlTextTraits.h"
 #include "Platform/PowerPlant/LStream.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 namespace {
 

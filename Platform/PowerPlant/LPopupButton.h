@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Platform/PowerPlant/LControlPane.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 
 class LPopupButton : public LControlPane {
  public:

@@ -6,7 +6,7 @@
 
 #include "Platform/PowerPlant/LListener.h"
 #include "Platform/PowerPlant/LView.h"
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 class LScrollerView : public LView, public LListener {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Types, messages and command numbers that the class library's panes, commanders and broadcasters share.
 #pragma once
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/MacTypes.h"
 
 class LView;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace PP_PortRects {
 

@@ -1,7 +1,7 @@
 // Toolbox events as the class library's older parts want them.
 #pragma once
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 
 class UCarbonEvents {
  public:

@@ -3,7 +3,7 @@
 // dialog) is up.
 #pragma once
 
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 class LWindow;
 

@@ -2,7 +2,7 @@
 // 1111 hex), 13 black; other indexes give black.
 #pragma once
 
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 enum : SInt16 {
   colorRamp_White = 0,

@@ -2,7 +2,7 @@
 // system script; bytes from 80H up (Mac Roman letters, Shift-JIS lead and trail bytes) count as printing.
 #pragma once
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 
 // The text-edit record of an edit field, for filters that look at the text; the fields of this layer pass
 // null.

@@ -1,11 +1,11 @@
 // Alerts of the class library, and the handling of events that reach a modal loop for windows behind it.
 //
-// An alert is a standard alert (Platform/Toolbox/Dialogs.h, answered by the modal response script in
+// An alert is a standard alert (Platform/WindowLayer/Dialogs.h, answered by the modal response script in
 // tests); the program's windows are deactivated while it is up. A 'STR#' resource describes an alert by its
 // ID: string 1 the message, string 2 the explanation (may be missing).
 #pragma once
 
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 
 class UModalAlerts {
  public:

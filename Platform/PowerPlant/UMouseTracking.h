@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 
 class LPane;
 

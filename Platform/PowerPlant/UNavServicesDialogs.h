@@ -1,11 +1,11 @@
-// The class library's open and save dialogs on Navigation Services (Platform/Toolbox/Navigation.h). Each
+// The class library's open and save dialogs on Navigation Services (Platform/WindowLayer/Navigation.h). Each
 // object runs one dialog at a time and keeps its reply until the next one or its end. While a dialog is up
 // the program's windows are deactivated (UDesktop) and updates of the windows behind are drawn.
 #pragma once
 
 #include "Platform/PowerPlant/LFileTypeList.h"
 #include "Platform/Toolbox/Files.h"
-#include "Platform/Toolbox/Navigation.h"
+#include "Platform/WindowLayer/Navigation.h"
 
 namespace UNavServicesDialogs {
 

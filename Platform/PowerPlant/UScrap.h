@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Platform/Toolbox/Scrap.h"
+#include "Platform/WindowLayer/Scrap.h"
 
 class UScrap {
  public:

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/PowerPlant/LDataStream.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "Platform/Toolbox/Resources.h"
 
 void UTextTraits::LoadSystemTraits(TextTraitsRecord& outTraits) { outTraits = TextTraitsRecord{}; }

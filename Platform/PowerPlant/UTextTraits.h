@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Controls.h"
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/Controls.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 // Justifications.
 enum : SInt16 { teFlushDefault = 0, teCenter = 1, teFlushRight = -1, teFlushLeft = -2 };

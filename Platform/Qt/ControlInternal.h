@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 
 struct OpaqueHIViewRef {
   ControlKind kind = 0;

@@ -14,7 +14,7 @@
 
 #include "Platform/Qt/ControlInternal.h"
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 namespace {
 

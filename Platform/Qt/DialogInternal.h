@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 
 struct OpaqueControlRef {
   DialogRef dialog = nullptr;

@@ -1,6 +1,6 @@
 // The desktop's Help menu.
 #include "Platform/Qt/MenuInternal.h"
-#include "Platform/Toolbox/HelpMenu.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 #include "Platform/Toolbox/TextEncoding.h"
 
 OSStatus HMGetHelpMenu(MenuRef* outHelpMenu, MenuItemIndex* outFirstCustomItemIndex) {

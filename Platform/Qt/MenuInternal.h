@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 
 class QMenu;
 class QString;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Platform/Qt/MenuInternal.h"
-#include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "Platform/Toolbox/Navigation.h"
+#include "Platform/WindowLayer/Navigation.h"
 
 class QFileSystemModel;
 class CNavFilterModel;

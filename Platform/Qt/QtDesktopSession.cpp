@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/DesktopSession.h"
+#include "Platform/WindowLayer/DesktopSession.h"
 #include "Platform/Toolbox/Resources.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Platform/Qt/MenuInternal.h"
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Icons.h"
+#include "Platform/WindowLayer/Icons.h"
 #include "Platform/Toolbox/Resources.h"
 
 struct OpaqueIconRef {

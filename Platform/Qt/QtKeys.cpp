@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Scrap.h"
+#include "Platform/WindowLayer/Scrap.h"
 
 struct OpaqueScrapRef {
   UInt32 generation = 0;

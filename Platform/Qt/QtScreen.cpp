@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 
 struct OpaqueGDHandle {
   QScreen* screen = nullptr;

@@ -21,7 +21,7 @@
 
 #include "Platform/Qt/QtToolboxInternal.h"
 #include "Platform/Toolbox/AppleEvents.h"
-#include "Platform/Toolbox/SingleInstance.h"
+#include "Platform/WindowLayer/SingleInstance.h"
 
 namespace {
 

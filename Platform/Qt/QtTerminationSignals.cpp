@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/TerminationSignals.h"
+#include "Platform/WindowLayer/TerminationSignals.h"
 
 namespace {
 

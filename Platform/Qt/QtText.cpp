@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Platform/Qt/QtEventLoopBackend.h"
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/Toolbox/DesktopSession.h"
+#include "Platform/WindowLayer/DesktopSession.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/QuickDraw.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
+#include "Platform/WindowLayer/Windows.h"
 
 class CQtWindowWidget;
 class QMenuBar;

@@ -5,7 +5,7 @@
 
 #include "Platform/Qt/QtToolboxInternal.h"
 #include "Platform/Qt/QtWindowWidget.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 class CQtContentWidget : public QWidget {
  public:

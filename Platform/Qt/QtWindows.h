@@ -16,7 +16,7 @@
 // (or other deferred work) rather than calling into the toolbox from within a Qt handler.
 #pragma once
 
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 class QMenuBar;
 class QWidget;

@@ -5,6 +5,13 @@
 #include "Library/KZ/Com/TextCodeTable.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
+// The codes of the messages the framework shows itself; the application's message table holds their texts.
+enum EZubMessageCode : int {
+  ZubMessageConnectionProblem = 2,
+  ZubMessageDisconnected = 7,
+  ZubMessageReconnected = 8,
+};
+
 // The one message table of the process.
 KZ::CTextCodeTable& TextCodeTable();
 

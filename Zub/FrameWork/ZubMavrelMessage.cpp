@@ -2,16 +2,63 @@
 
 #include <algorithm>
 
+#include "Zub/FrameWork/ZubAddress.h"
+#include "Zub/FrameWork/ZubMidi.h"
+
 namespace {
 
 // F0H, manufacturer 41H, device ID 7FH, model ID 42H, command DT1, F7H.
-const std::vector<unsigned char> kDefaultMessage{0xF0, 0x41, 0x7F, 0x42, 0x12, 0xF7};
+const std::vector<unsigned char> kDefaultMessage{0xF0, CZubMavrelMessage::kMakerId, 0x7F, 0x42, 0x12, 0xF7};
 
 }  // namespace
 
 CZubMavrelMessage::CZubMavrelMessage() {
   mMessage = kDefaultMessage;
   ResetFields();
+}
+
+CZubMavrelMessage CZubMavrelMessage::Make(const CZubMidi& identity, const std::vector<unsigned char>& command,
+                                          const CZubAddress& address, const std::vector<unsigned char>& data) {
+  CZubMavrelMessage message;
+  message.SetVenderId(identity.mVenderId);
+  message.Set(FieldDeviceId, {identity.mDeviceId});
+  message.Set(FieldModelId, identity.mModelId);
+  message.Set(FieldCommand, command);
+  message.Set(FieldAddress, address.GetNibbledAddress(identity.mAddressSize));
+  message.Set(FieldData, data);
+  message.SetCheckSum();
+  return message;
+}
+
+CZubMavrelMessage CZubMavrelMessage::MakeDt1(const CZubMidi& identity, const CZubAddress& address,
+                                             const std::vector<unsigned char>& data) {
+  return Make(identity, sCommandDt1, address, data);
+}
+
+CZubMavrelMessage CZubMavrelMessage::MakeRq1(const CZubMidi& identity, const CZubAddress& address, long size) {
+  // The size wraps to 32 bits like an address before it is cut into digits.
+  const CZubAddress sizeDigits(static_cast<UInt32>(size));
+  return Make(identity, sCommandRq1, address, sizeDigits.GetNibbledAddress(identity.mAddressSize));
+}
+
+bool CZubMavrelMessage::IsMakerFrame(const std::vector<unsigned char>& bytes) {
+  return bytes.size() > 1 && bytes[0] == CZubShortMessage::StatusSystemExclusive && bytes[1] == kMakerId;
+}
+
+bool CZubMavrelMessage::IsFor(const CZubMidi& identity, EModelCheck model) const {
+  if (mMessage.size() < 2 || mMessage[1] != identity.mVenderId) return false;
+  if (model == CheckModelId && Get(FieldModelId) != identity.mModelId) return false;
+  const std::vector<unsigned char> deviceId = Get(FieldDeviceId);
+  return deviceId.size() == 1 && deviceId[0] == identity.mDeviceId;
+}
+
+bool CZubMavrelMessage::IsSoundDataSet() const {
+  return Get(FieldCommand) == sCommandDt1 && GetCheckSum() == CheckSum();
+}
+
+bool CZubMavrelMessage::ParseDataSet(const std::vector<unsigned char>& bytes, const CZubMidi& identity,
+                                     long addressSize, EModelCheck model) {
+  return IsMakerFrame(bytes) && ParseMessage(bytes, addressSize) && IsFor(identity, model) && IsSoundDataSet();
 }
 
 void CZubMavrelMessage::ResetFields() {

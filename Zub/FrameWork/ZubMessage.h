@@ -7,6 +7,8 @@
 
 #include "Platform/Toolbox/MacTypes.h"
 
+class CZubAddress;
+class CZubMidi;
 class CZubTextOut;
 
 // A channel, system common or real-time message of at most three bytes, packed into one 32-bit value:
@@ -85,6 +87,9 @@ class CZubLongMessage {
   virtual void Initialize();
   // Takes the bytes only when they form a valid frame; otherwise leaves the message as it is.
   virtual bool SetMessage(const std::vector<unsigned char>& bytes);
+  // As SetMessage, but the bytes of a valid frame are exchanged with the message's: bytes receives the former
+  // message. For a reader that fills one buffer after another.
+  bool TakeMessage(std::vector<unsigned char>& bytes);
 
   void SetVenderId(unsigned char id);
   // F0H, the current manufacturer ID, the bytes unchecked, F7H.
@@ -96,6 +101,10 @@ class CZubLongMessage {
   void Dump(CZubTextOut& out) const;
 
   static bool IsValidFrame(const std::vector<unsigned char>& bytes);
+
+  // Manufacturer IDs of the universal messages.
+  static constexpr unsigned char kUniversalNonRealTime = 0x7E;
+  static constexpr unsigned char kUniversalRealTime = 0x7F;
 
  protected:
   std::vector<unsigned char> mMessage;
@@ -116,11 +125,37 @@ class CZubMavrelMessage : public CZubLongMessage {
 
   // Checksum value meaning "no checksum": it can never be a 7-bit byte.
   static constexpr unsigned char kNoCheckSum = 0xFF;
+  // The maker's manufacturer ID, which marks a frame of this format.
+  static constexpr unsigned char kMakerId = 0x41;
 
   static inline const std::vector<unsigned char> sCommandRq1{0x11};
   static inline const std::vector<unsigned char> sCommandDt1{0x12};
 
+  // Whether a received message must carry the receiver's model ID too.
+  enum EModelCheck { CheckModelId, AnyModelId };
+
   CZubMavrelMessage();
+
+  // A message to send to a unit: the identity's manufacturer, device and model IDs, the command, the address
+  // in the identity's address size, the data, and the checksum.
+  static CZubMavrelMessage Make(const CZubMidi& identity, const std::vector<unsigned char>& command,
+                                const CZubAddress& address, const std::vector<unsigned char>& data);
+  static CZubMavrelMessage MakeDt1(const CZubMidi& identity, const CZubAddress& address,
+                                   const std::vector<unsigned char>& data);
+  // The requested size travels in address digits.
+  static CZubMavrelMessage MakeRq1(const CZubMidi& identity, const CZubAddress& address, long size);
+
+  // F0H and the maker's ID: a frame to parse in this format.
+  static bool IsMakerFrame(const std::vector<unsigned char>& bytes);
+  // Of a parsed message: it carries the identity's manufacturer ID, its device ID (exactly: there is no
+  // broadcast value) and, unless told otherwise, its model ID.
+  bool IsFor(const CZubMidi& identity, EModelCheck model = CheckModelId) const;
+  // Of a parsed message: a DT1 whose checksum is right.
+  bool IsSoundDataSet() const;
+  // Takes a received data set for a unit of the identity: a frame of the maker's that parses with the address
+  // size, is for the identity and is a sound DT1. False drops it.
+  bool ParseDataSet(const std::vector<unsigned char>& bytes, const CZubMidi& identity, long addressSize,
+                    EModelCheck model = CheckModelId);
 
   void Initialize() override;
   // Validates a received message and locates its fields; the checksum is left for the caller to verify.

@@ -1,5 +1,5 @@
 // Hexadecimal listings of System Exclusive messages for diagnostic outputs.
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 

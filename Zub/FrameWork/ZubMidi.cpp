@@ -1,18 +1,8 @@
 #include "Zub/FrameWork/ZubMidi.h"
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 #include "Zub/FrameWork/ZubMidiManager.h"
 #include "Zub/FrameWork/ZubTextOut.h"
-
-namespace {
-
-// Writes one line of the element-definition path to the monitor output, when there is one.
-template <typename... Args>
-void Monitor(const char* format, Args... args) {
-  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
-}
-
-}  // namespace
 
 CZubTextOut* CZubMidi::GetMonitorOut() { return MidiManager().GetMonitorOut(); }
 

@@ -6,9 +6,10 @@
 
 #include "Platform/Toolbox/MacTypes.h"
 #include "Zub/FrameWork/ZubDef.h"
+#include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubName.h"
+#include "Zub/FrameWork/ZubTextOut.h"
 
-class CZubTextOut;
 class IZubBufferManager;
 
 class CZubMidi {
@@ -26,10 +27,16 @@ class CZubMidi {
   void Dump(CZubTextOut& out) const;
 
   std::string mName;
-  UInt8 mVenderId = 0x41;
+  UInt8 mVenderId = CZubMavrelMessage::kMakerId;
   UInt8 mDeviceId = 0x10;
   std::vector<unsigned char> mModelId;
   SInt32 mAddressSize = 4;
   std::vector<CZubName> mRootStructNames;
   CZubName mMidiStructName;
+ protected:
+  // Writes one line of the element-definition path to the monitor output, when there is one.
+  template <typename... Args>
+  static void Monitor(const char* format, Args... args) {
+    if (CZubTextOut* out = GetMonitorOut()) out->Write(format, args...);
+  }
 };

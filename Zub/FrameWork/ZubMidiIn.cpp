@@ -8,38 +8,18 @@
 #include "Zub/FrameWork/ZubRootStructs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
-namespace {
-
-constexpr unsigned char kExclusive = 0xF0;
-constexpr unsigned char kMaker = 0x41;
-constexpr unsigned char kUniversalNonRealTime = 0x7E;
-constexpr unsigned char kUniversalRealTime = 0x7F;
-
-template <typename... Args>
-void Monitor(const char* format, Args... args) {
-  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
-}
-
-}  // namespace
-
 void CZubMidiIn::ReceiveMessage(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return;
   const unsigned char first = bytes[0];
 
-  if (first == kExclusive && bytes.size() > 1 && bytes[1] == kMaker) {
+  if (CZubMavrelMessage::IsMakerFrame(bytes)) {
     CZubMavrelMessage message;
-    if (!message.ParseMessage(bytes, mAddressSize)) return;
-    if (bytes[1] != mVenderId) return;
-    if (message.Get(CZubMavrelMessage::FieldModelId) != mModelId) return;
-    const std::vector<unsigned char> deviceId = message.Get(CZubMavrelMessage::FieldDeviceId);
-    if (deviceId.size() != 1 || deviceId[0] != mDeviceId) return;
-    const std::vector<unsigned char> command = message.Get(CZubMavrelMessage::FieldCommand);
-    if (command == CZubMavrelMessage::sCommandRq1) {
+    if (!message.ParseMessage(bytes, mAddressSize) || !message.IsFor(*this)) return;
+    if (message.Get(CZubMavrelMessage::FieldCommand) == CZubMavrelMessage::sCommandRq1) {
       if (mReplier) mReplier->ReceiveMessage(message);
       return;
     }
-    if (command != CZubMavrelMessage::sCommandDt1) return;
-    if (message.GetCheckSum() != message.CheckSum()) return;
+    if (!message.IsSoundDataSet()) return;
     for (CZubBuffer* rootStruct : mRootStructs) {
       if (rootStruct && rootStruct->ReceiveMessage(message)) {
         if (IZubBufferManager* manager = GetBufferManager()) {
@@ -49,15 +29,15 @@ void CZubMidiIn::ReceiveMessage(const std::vector<unsigned char>& bytes) {
       }
     }
     if (mReceiver) mReceiver->ReceiveMessage(message);
-  } else if (first == kExclusive) {
+  } else if (first == CZubShortMessage::StatusSystemExclusive) {
     CZubLongMessage message;
     if (!message.SetMessage(bytes)) return;
     const unsigned char maker = bytes[1];
-    if (maker == kUniversalNonRealTime && bytes.size() > 4 && bytes[3] == 0x06 && bytes[4] == 0x01) {
+    if (maker == CZubLongMessage::kUniversalNonRealTime && bytes.size() > 4 && bytes[3] == 0x06 && bytes[4] == 0x01) {
       if (mReplier) mReplier->ReceiveMessage(message);
       return;
     }
-    if (maker != kUniversalNonRealTime && maker != kUniversalRealTime) return;
+    if (maker != CZubLongMessage::kUniversalNonRealTime && maker != CZubLongMessage::kUniversalRealTime) return;
     if (mReceiver) mReceiver->ReceiveMessage(message);
   } else if (first >= 0xF8) {
     // Real-time bytes reach no receiver but still go thru.

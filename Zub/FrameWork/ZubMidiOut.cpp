@@ -7,29 +7,6 @@
 #include "Zub/FrameWork/ZubRootStructs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
-namespace {
-
-template <typename... Args>
-void Monitor(const char* format, Args... args) {
-  if (CZubTextOut* out = CZubMidi::GetMonitorOut()) out->Write(format, args...);
-}
-
-// A message of the maker's format from an output's identity, ready to send.
-CZubMavrelMessage BuildMavrel(const CZubMidi& identity, const std::vector<unsigned char>& command,
-                              const CZubAddress& address, const std::vector<unsigned char>& data) {
-  CZubMavrelMessage message;
-  message.SetVenderId(identity.mVenderId);
-  message.Set(CZubMavrelMessage::FieldDeviceId, {identity.mDeviceId});
-  message.Set(CZubMavrelMessage::FieldModelId, identity.mModelId);
-  message.Set(CZubMavrelMessage::FieldCommand, command);
-  message.Set(CZubMavrelMessage::FieldAddress, address.GetNibbledAddress(identity.mAddressSize));
-  message.Set(CZubMavrelMessage::FieldData, data);
-  message.SetCheckSum();
-  return message;
-}
-
-}  // namespace
-
 void IZubMidiOut::SendShortMessage(const CZubShortMessage&) {}
 void IZubMidiOut::SendLongMessage(const CZubLongMessage&) {}
 void IZubMidiOut::SendMavrelMessage(const CZubMavrelMessage&) {}
@@ -53,14 +30,11 @@ void CZubMidiOut::SendLongMessage(const CZubLongMessage& message) { Send(message
 void CZubMidiOut::SendMavrelMessage(const CZubMavrelMessage& message) { Send(message.GetMessage()); }
 
 void CZubMidiOut::SendMavrelDt1Message(const CZubAddress& address, const std::vector<unsigned char>& data) {
-  SendMavrelMessage(BuildMavrel(*this, CZubMavrelMessage::sCommandDt1, address, data));
+  SendMavrelMessage(CZubMavrelMessage::MakeDt1(*this, address, data));
 }
 
 void CZubMidiOut::SendMavrelRq1Message(const CZubAddress& address, long size) {
-  // The size wraps to 32 bits like an address before it is cut into digits.
-  const CZubAddress sizeDigits(static_cast<UInt32>(size));
-  SendMavrelMessage(
-      BuildMavrel(*this, CZubMavrelMessage::sCommandRq1, address, sizeDigits.GetNibbledAddress(mAddressSize)));
+  SendMavrelMessage(CZubMavrelMessage::MakeRq1(*this, address, size));
 }
 
 bool CZubMidiOut::ConvertFromElementDefs(CZubElementDefs& defs) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kConnectionProblem = 2;
 constexpr long kTimer = 0;
 constexpr std::size_t kKeyIndex = 3;
 
@@ -58,7 +57,7 @@ bool CZubMidiRequester::Request(const CZubAddress& address, long size) {
     static_cast<IZubMidiOut&>(*mMidiOut).SendMavrelRq1Message(address, size);
     if (WaitFor(RequestDataReceived)) return true;
   }
-  HandleErrorS(kConnectionProblem);
+  HandleErrorS(ZubMessageConnectionProblem);
   mState = RequestIdle;
   return false;
 }
@@ -74,7 +73,7 @@ bool CZubMidiRequester::Request(const CZubLongMessage& request) {
     static_cast<IZubMidiOut&>(*mMidiOut).SendLongMessage(request);
     if (WaitFor(RequestReplyReceived)) return true;
   }
-  HandleErrorS(kConnectionProblem);
+  HandleErrorS(ZubMessageConnectionProblem);
   mState = RequestIdle;
   return false;
 }

@@ -1,6 +1,6 @@
 #include "Zub/FrameWork/ZubProgressBar.h"
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubL.h"
 

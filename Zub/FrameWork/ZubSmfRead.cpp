@@ -6,19 +6,20 @@
 
 #include "Library/KZ/Com/StreamReading.h"
 
-namespace {
-
-constexpr long kReadAhead = 4096;
-
-}  // namespace
-
 void CZubSmfRead::Initialize() {
   mTrackCount = 0;
   mReadOffset = 0;
   mEndOfTrack = false;
   mRunningStatus = 0;
+  ForgetInput();
+}
+
+void CZubSmfRead::ForgetInput() {
+  mFromMemory = false;
+  mWindow = nullptr;
+  mWindowOffset = 0;
+  mWindowSize = 0;
   mCache.clear();
-  mCacheOffset = 0;
 }
 
 void CZubSmfRead::ReadHeaderChunk(const CHeaderChunk&) {}
@@ -29,7 +30,21 @@ void CZubSmfRead::ReadMetaEvent(long, const CMetaEvent&) {}
 
 bool CZubSmfRead::Read() {
   Initialize();
+  return ReadChunks();
+}
 
+bool CZubSmfRead::Read(std::span<const unsigned char> file) {
+  Initialize();
+  mFromMemory = true;
+  mWindow = file.data();
+  // Offsets are 32-bit: what lies beyond them is never read.
+  mWindowSize = static_cast<SInt32>(std::min<std::size_t>(file.size(), std::numeric_limits<SInt32>::max()));
+  const bool result = ReadChunks();
+  ForgetInput();
+  return result;
+}
+
+bool CZubSmfRead::ReadChunks() {
   const unsigned char* bytes = Fetch(CHeaderChunk::DataSize());
   if (!bytes) return false;
   CHeaderChunk header;
@@ -57,28 +72,36 @@ bool CZubSmfRead::Read() {
 bool CZubSmfRead::ReadStream(std::istream& stream, std::vector<unsigned char>& buffer) {
   if (!KZ::ReadWholeStream(stream, kMaxFileSize, buffer)) return false;
   try {
-    return Read();
+    return Read(buffer);
   } catch (const std::bad_alloc&) {
+    ForgetInput();
     return false;
   }
 }
 
-const unsigned char* CZubSmfRead::Fetch(long size) {
+std::vector<unsigned char> CZubSmfRead::ReadDataFrom(const std::vector<unsigned char>& buffer, long offset,
+                                                      long size) {
+  const long length = static_cast<long>(buffer.size());
+  if (offset < 0 || size <= 0 || offset >= length) return {};
+  const long count = std::min(size, length - offset);
+  return {buffer.begin() + offset, buffer.begin() + offset + count};
+}
+
+const unsigned char* CZubSmfRead::FetchBeyondWindow(long size) {
   static const unsigned char kNone = 0;
   if (size < 0 || size > std::numeric_limits<SInt32>::max() - mReadOffset) return nullptr;
   if (size == 0) return &kNone;
-  long begin = static_cast<long>(mReadOffset) - mCacheOffset;
-  if (begin < 0 || begin + size > static_cast<long>(mCache.size())) {
-    const long wanted = std::max(size, kReadAhead);
-    mCache = ReadData(mReadOffset, wanted);
-    // A source that hands over more than was asked for is cut back to the request.
-    if (static_cast<long>(mCache.size()) > wanted) mCache.resize(static_cast<std::size_t>(wanted));
-    mCacheOffset = mReadOffset;
-    begin = 0;
-    if (static_cast<long>(mCache.size()) < size) return nullptr;
-  }
+  if (mFromMemory) return nullptr;
+  const long wanted = std::max(size, kReadAhead);
+  mCache = ReadData(mReadOffset, wanted);
+  // A source that hands over more than was asked for is cut back to the request.
+  if (static_cast<long>(mCache.size()) > wanted) mCache.resize(static_cast<std::size_t>(wanted));
+  mWindow = mCache.data();
+  mWindowOffset = mReadOffset;
+  mWindowSize = static_cast<SInt32>(mCache.size());
+  if (mWindowSize < size) return nullptr;
   mReadOffset += static_cast<SInt32>(size);
-  return mCache.data() + begin;
+  return mWindow;
 }
 
 bool CZubSmfRead::ReadByte(unsigned char& byte) {
@@ -146,7 +169,7 @@ bool CZubSmfRead::ReadSystemExclusive(long delta, unsigned char status) {
   mFrame.insert(mFrame.end(), data, data + length);
   // What is no complete frame leaves a new message.
   mMessage.Initialize();
-  mMessage.SetMessage(mFrame);
+  mMessage.TakeMessage(mFrame);
   ReadLongMessage(delta, mMessage);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "Zub/FrameWork/ZubSmfWrite.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -14,6 +15,15 @@ void CZubSmfWrite::Initialize() {
   mTrackStart = 0;
   mHeaderChunk.Initialize();
   mTrackChunk.Initialize();
+}
+
+long CZubSmfWrite::WriteDataTo(std::vector<unsigned char>& buffer, long offset,
+                               const std::vector<unsigned char>& bytes) {
+  if (offset < 0) return 0;
+  const std::size_t end = static_cast<std::size_t>(offset) + bytes.size();
+  if (buffer.size() < end) buffer.resize(end, 0);
+  std::copy(bytes.begin(), bytes.end(), buffer.begin() + offset);
+  return static_cast<long>(bytes.size());
 }
 
 bool CZubSmfWrite::Put(const std::vector<unsigned char>& bytes) {

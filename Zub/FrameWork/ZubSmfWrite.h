@@ -33,6 +33,10 @@ class CZubSmfWrite : public CZubSmf {
   virtual long WriteData(long offset, const std::vector<unsigned char>& bytes) = 0;
 
  protected:
+  // WriteData into a buffer in memory: the buffer grows with zero bytes to hold them and the bytes go at
+  // `offset`; their number, or 0 for a negative offset.
+  static long WriteDataTo(std::vector<unsigned char>& buffer, long offset, const std::vector<unsigned char>& bytes);
+
   bool WriteHeader();
   bool WriteTrack();
   bool Put(const std::vector<unsigned char>& bytes);

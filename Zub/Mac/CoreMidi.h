@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
+#include "Zub/FrameWork/ZubError.h"
 #include "Zub/Mac/MidiOperation.h"
 
 class CZubMidiIn;
@@ -22,8 +23,8 @@ class CCoreMidi : public CMidiOperation {
   static constexpr unsigned long kPacketListSize = 1024;
   // Pending text codes of a destination.
   static constexpr SInt32 kTextNone = -1;
-  static constexpr SInt32 kTextDisconnected = 7;
-  static constexpr SInt32 kTextReconnected = 8;
+  static constexpr SInt32 kTextDisconnected = ZubMessageDisconnected;
+  static constexpr SInt32 kTextReconnected = ZubMessageReconnected;
 
   class CPort {
    public:

@@ -7,7 +7,7 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/TextEncoding.h"
 #include "Zub/Mac/CoreMidi.h"
 

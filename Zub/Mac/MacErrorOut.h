@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Zub/FrameWork/ZubTextOut.h"
 
 class CMacErrorOut : public CZubTextOut {

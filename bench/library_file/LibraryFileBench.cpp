@@ -71,7 +71,7 @@ void BM_LibraryRead(benchmark::State& state) {
   CFileDocument document;
   for (auto _ : state) {
     if (!document.ReadDocument(path)) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(document.GetParameterArray()->data());
+    benchmark::DoNotOptimize(*document.GetParameterArray());
   }
 }
 
@@ -111,7 +111,7 @@ void BM_CopyToUndoBuffer(benchmark::State& state) {
   FillDocument(document, state.range(0));
   for (auto _ : state) {
     document.CopyToUndoBuffer(1);
-    benchmark::DoNotOptimize(document.GetUndoData()->GetParameterArray()->data());
+    benchmark::DoNotOptimize(*document.GetUndoData()->GetParameterArray());
   }
 }
 

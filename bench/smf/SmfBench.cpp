@@ -1,5 +1,6 @@
 // Reading and writing a Standard MIDI File of a full export (1800 data sets of 255 bytes), each against a
-// memcpy of the file's bytes.
+// memcpy of the file's bytes. Reading is measured as the readers read, from the file in memory, and through the
+// ReadData callback that serves any other source.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Zub/FrameWork/ZubAddress.h"
+#include "Zub/FrameWork/ZubMidi.h"
 #include "Zub/FrameWork/ZubSmfRead.h"
 #include "Zub/FrameWork/ZubSmfWrite.h"
 
@@ -19,10 +21,7 @@ constexpr int kDataSets = 1800;
 class CBufferWrite : public CZubSmfWrite {
  public:
   long WriteData(long offset, const std::vector<unsigned char>& bytes) override {
-    const auto end = static_cast<std::size_t>(offset) + bytes.size();
-    if (mFile.size() < end) mFile.resize(end);
-    std::copy(bytes.begin(), bytes.end(), mFile.begin() + offset);
-    return static_cast<long>(bytes.size());
+    return WriteDataTo(mFile, offset, bytes);
   }
   Bytes mFile;
 };
@@ -31,16 +30,18 @@ class CBufferRead : public CZubSmfRead {
  public:
   explicit CBufferRead(const Bytes& file) : mFile(file) {}
   void ReadLongMessage(long, const CZubLongMessage& message) override { mBytes += message.GetMessage().size(); }
-  std::vector<unsigned char> ReadData(long offset, long size) override {
-    const long available = static_cast<long>(mFile.size()) - offset;
-    if (available <= 0) return {};
-    return Bytes(mFile.begin() + offset, mFile.begin() + offset + std::min(size, available));
-  }
+  std::vector<unsigned char> ReadData(long offset, long size) override { return ReadDataFrom(mFile, offset, size); }
   std::size_t mBytes = 0;
 
  private:
   const Bytes& mFile;
 };
+
+CZubMidi Unit() {
+  CZubMidi unit;
+  unit.mModelId = {0x00, 0x00, 0x60};
+  return unit;
+}
 
 // The nine data sets of each of 200 patches, as the export builds them.
 const std::vector<CZubMavrelMessage>& DataSets() {
@@ -49,15 +50,7 @@ const std::vector<CZubMavrelMessage>& DataSets() {
     all.reserve(kDataSets);
     for (int i = 0; i < kDataSets; ++i) {
       const UInt32 address = 0x02000000 + static_cast<UInt32>(i / 9) * 0x4000 + static_cast<UInt32>(i % 9) * 242;
-      CZubMavrelMessage message;
-      message.SetVenderId(0x41);
-      message.Set(CZubMavrelMessage::FieldDeviceId, {0x10});
-      message.Set(CZubMavrelMessage::FieldModelId, {0x00, 0x00, 0x60});
-      message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-      message.Set(CZubMavrelMessage::FieldAddress, CZubAddress(address).GetNibbledAddress(4));
-      message.Set(CZubMavrelMessage::FieldData, Bytes(242, static_cast<unsigned char>(i & 0x7F)));
-      message.SetCheckSum();
-      all.push_back(message);
+      all.push_back(CZubMavrelMessage::MakeDt1(Unit(), address, Bytes(242, static_cast<unsigned char>(i & 0x7F))));
     }
     return all;
   }();
@@ -97,29 +90,23 @@ void BM_SmfWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ExportFile().size()));
 }
 
-void BM_SmfWrite_Baseline(benchmark::State& state) {
-  const Bytes& file = ExportFile();
-  Bytes out(file.size());
-  for (auto _ : state) {
-    std::memcpy(out.data(), file.data(), file.size());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
-}
-
-void BM_SmfRead(benchmark::State& state) {
+void ReadExport(benchmark::State& state, bool fromMemory) {
   const Bytes& file = ExportFile();
   for (auto _ : state) {
     CBufferRead reader(file);
-    if (!reader.Read() || reader.mBytes != static_cast<std::size_t>(kDataSets) * 255)
-      state.SkipWithError("read failed");
+    const bool read = fromMemory ? reader.Read(file) : reader.Read();
+    if (!read || reader.mBytes != static_cast<std::size_t>(kDataSets) * 255) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(reader.mBytes);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 
-void BM_SmfRead_Baseline(benchmark::State& state) {
+void BM_SmfRead(benchmark::State& state) { ReadExport(state, true); }
+
+void BM_SmfReadThroughReadData(benchmark::State& state) { ReadExport(state, false); }
+
+// The baseline of each of them.
+void BM_FileCopy(benchmark::State& state) {
   const Bytes& file = ExportFile();
   Bytes out(file.size());
   for (auto _ : state) {
@@ -132,7 +119,9 @@ void BM_SmfRead_Baseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SmfWrite_Baseline);
+BENCHMARK(BM_FileCopy)->Name("BM_SmfWrite_Baseline");
 BENCHMARK(BM_SmfWrite);
-BENCHMARK(BM_SmfRead_Baseline);
+BENCHMARK(BM_FileCopy)->Name("BM_SmfRead_Baseline");
 BENCHMARK(BM_SmfRead);
+BENCHMARK(BM_FileCopy)->Name("BM_SmfReadThroughReadData_Baseline");
+BENCHMARK(BM_SmfReadThroughReadData);

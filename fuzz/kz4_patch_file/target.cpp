@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.ReadSmf(stream, array);
   if (array.size() != KZPL::CParameterAddress::mImportIndexes.size()) __builtin_trap();
   for (std::size_t i = 0; i < array.size(); ++i) {
-    if (array.GetPatch(i).GetSize() != 880) __builtin_trap();
+    if (array.GetAt(i)->GetSize() != 880) __builtin_trap();
   }
   return 0;
 }

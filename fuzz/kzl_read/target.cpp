@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool isKZ4 = false;
   if (document.ReadDocument(stream, &isKZ4)) {
     for (std::size_t i = 0; i < document.GetParameterArray().size(); ++i) {
-      if (document.GetParameterArray().GetPatch(i).GetSize() != 880) __builtin_trap();
+      if (document.GetParameterArray().GetAt(i)->GetSize() != 880) __builtin_trap();
     }
   }
   KZPL::CPatch patch;

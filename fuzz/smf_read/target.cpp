@@ -1,8 +1,10 @@
-// Reads any bytes as a Standard MIDI File. The reader must never ask beyond where it has read, and whatever
-// it reads successfully must come back as the same events after our writer has written them again.
+// Reads any bytes as a Standard MIDI File. The reader must never ask beyond where it has read, must read the
+// same from memory as through ReadData, and whatever it reads successfully must come back as the same events
+// after our writer has written them again.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -75,10 +77,7 @@ class CBufferRead : public CZubSmfRead {
 class CBufferWrite : public CZubSmfWrite {
  public:
   long WriteData(long offset, const std::vector<unsigned char>& bytes) override {
-    const auto end = static_cast<std::size_t>(offset) + bytes.size();
-    if (mFile.size() < end) mFile.resize(end);
-    std::copy(bytes.begin(), bytes.end(), mFile.begin() + offset);
-    return static_cast<long>(bytes.size());
+    return WriteDataTo(mFile, offset, bytes);
   }
   Bytes mFile;
 };
@@ -119,7 +118,12 @@ Bytes Rewrite(const std::vector<SEvent>& events) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const unsigned char kNothing = 0;
   CBufferRead reader(data ? data : &kNothing, data ? size : 0);
-  if (!reader.Read()) return 0;
+  const bool read = reader.Read();
+  // Read straight from memory, the same bytes give the same events and result.
+  CBufferRead fromMemory(&kNothing, 0);
+  Check(fromMemory.Read(std::span<const unsigned char>(data ? data : &kNothing, data ? size : 0)) == read);
+  Check(fromMemory.mEvents == reader.mEvents);
+  if (!read) return 0;
 
   // End-of-track data are not written back; leave them out of the comparison.
   std::vector<SEvent> expected = reader.mEvents;

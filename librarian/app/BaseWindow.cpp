@@ -3,7 +3,7 @@
 #include "LibMac/PP/Supports/TextHeaderView.h"
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/LString.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "librarian/app/ButtonHeaderView.h"
 #include "librarian/app/ColumnHeaderView.h"
 #include "librarian/app/GeneralSettings.h"

@@ -7,7 +7,7 @@
 #include "Library/KZ/Mac/FileSystem.h"
 #include "Platform/PowerPlant/LStaticText.h"
 #include "Platform/PowerPlant/LString.h"
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/Mac/CoreMidi.h"
 #include "librarian/app/BaseWindow.h"
@@ -15,6 +15,7 @@
 #include "librarian/app/SetGridDialog.h"
 #include "librarian/app/SetupMidiDevicesDialog.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr PaneIDT kIconPane = FourCC("ICON");
 constexpr unsigned char kIconFile[] = "\x08" "App.icns";
 constexpr const char* kBuildText = "1001";
 constexpr unsigned char kFontSample[] = "\x1EHello!! VARN KZ-500 Librarian.";
-constexpr int kManualCode = 9;
 constexpr UInt16 kControlKeyCode = 59;
 
 }  // namespace
@@ -95,7 +95,7 @@ void CLibrarianApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boo
 
 void CLibrarianApp::DoHelp() {
   try {
-    const std::string path = KZ::GetModuleDirectoryNameX() + "/" + TextCodeTable().ToText(kManualCode);
+    const std::string path = KZ::GetModuleDirectoryNameX() + "/" + TextCodeTable().ToText(MessageManual);
     FSRef ref;
     if (OSStatus error = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr); error != noErr) {
       throw static_cast<OSErr>(error);

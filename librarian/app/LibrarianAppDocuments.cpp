@@ -16,13 +16,13 @@
 #include "librarian/model/DefaultLocation.h"
 #include "librarian/model/Domain.h"
 #include "librarian/model/FileDocument.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/Patch.h"
 
 namespace {
 
 constexpr ResIDT kOpenDialogItems = 11001;
 constexpr SInt32 kShowAllCheckBox = 1;
-constexpr int kMessageCannotLoad = 4;
 constexpr std::size_t kKZMaxImageSize = 880;
 
 // The remembered folder of a dialog, or volume 1, folder 0 when none is stored; the name is not used.
@@ -91,7 +91,7 @@ void CLibrarianApp::ImportWithImporter(OSType fileType, const char* extension, c
   UFileUtils::GetFullPathString(file, path, true);
   Importer importer;
   if (!importer.Convert(path)) {
-    HandleErrorS(kMessageCannotLoad);
+    HandleErrorS(MessageNotLoaded);
     return;
   }
   MakeImportedDocument(importer.GetTarget());
@@ -119,7 +119,7 @@ bool CLibrarianApp::ImportKZ4P(FSSpec& file) {
   KZPL::CReader* const reader = KZPL::Domain().GetReader();
   KZPL::CConcreteParameterArray<KZPL::CPatch> source;
   if (!stream || reader == nullptr || !reader->ReadSmf(stream, source)) {
-    HandleErrorS(kMessageCannotLoad);
+    HandleErrorS(MessageNotLoaded);
     return false;
   }
   KZPL::CDomain::ConvertToEach(source, KZPL::CDomain::kConvertKZ4ToKZMax);
@@ -132,7 +132,7 @@ bool CLibrarianApp::ImportKZ4P(FSSpec& file) {
   for (std::size_t i = 0; i < source.size(); ++i) {
     CPatch& patch = *patches.GetAt(i);
     patch.CopyToBuffer(image.data());
-    source.GetPatch(i).CopyToBuffer(older.data());
+    source.GetAt(i)->CopyToBuffer(older.data());
     ConvertKZMToKZ50(older.data(), image.data());
     patch.CopyFromBuffer(image.data());
   }

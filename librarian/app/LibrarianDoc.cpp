@@ -53,7 +53,8 @@ void CLibrarianDoc::Construct(EOrigin origin, const FSSpec* fileSpec, CImageDocu
     SetDirty(true);
     CConcreteParameterArray<CPatch>& patches = *mData.GetParameterArray();
     for (const CParameter* const parameter : *source->GetParameterArray()) {
-      if (const auto* const patch = dynamic_cast<const CPatch*>(parameter)) patches.push_back(new CPatch(*patch));
+      if (const auto* const patch = dynamic_cast<const CPatch*>(parameter))
+        patches.push_back(std::make_unique<CPatch>(*patch));
     }
   }
   window->UpdateTableContents(false);

@@ -5,10 +5,10 @@
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubWaitCursor.h"
 #include "librarian/app/WindowMenu.h"
+#include "librarian/model/MessageCodes.h"
 
 namespace {
 
-constexpr int kMessageCannotSave = 5;
 
 void InsertIntoWindowMenu(const LWindow* window) {
   if (CWindowMenu::sWindowMenu != nullptr && window != nullptr) CWindowMenu::sWindowMenu->InsertWindow(window);
@@ -113,7 +113,7 @@ void CLibrarianDocBase::DoAESave(FSSpec& fileSpec, OSType fileType) {
     try {
       file->CreateNewDataFile(GetAppCreator(), fileType == FourCC("****") ? GetFileType() : fileType, smSystemScript);
     } catch (...) {
-      HandleErrorS(kMessageCannotSave);
+      HandleErrorS(MessageNotSaved);
       throw;
     }
   }

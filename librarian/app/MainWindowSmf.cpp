@@ -13,6 +13,7 @@
 #include "librarian/model/CustomFileDesignator.h"
 #include "librarian/model/DefaultLocation.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/Reader.h"
 #include "librarian/model/Writer.h"
 
@@ -21,8 +22,6 @@ namespace {
 constexpr ResIDT kOpenDialogItems = 11001;
 constexpr SInt32 kShowAllCheckBox = 1;
 constexpr SInt16 kWarningImportSmf = 4;
-constexpr int kMessageCannotLoad = 4;
-constexpr int kMessageCannotSave = 5;
 constexpr OSType kMidiFileType = FourCC("Midi");
 constexpr unsigned char kMidiExtension[] = "\x04.mid";
 constexpr unsigned char kUntitled[] = "\x0CUntitled.mid";
@@ -53,7 +52,7 @@ bool CMainWindow::ImportSMF(FSSpec& file, bool showError) {
     return true;
   }
   // The patches stay as far as they were read; Undo brings back those of before.
-  if (showError) HandleErrorS(kMessageCannotLoad);
+  if (showError) HandleErrorS(MessageNotLoaded);
   return false;
 }
 
@@ -65,7 +64,7 @@ void CMainWindow::HandleExportSMF(CommandT command) {
     done = false;
   }
   if (!done) {
-    HandleErrorS(kMessageCannotSave);
+    HandleErrorS(MessageNotSaved);
     return;
   }
   Activate();

@@ -7,7 +7,7 @@
 #include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LWindow.h"
 #include "Platform/PowerPlant/URegistrar.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "librarian/app/AppDialogs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "Platform/PowerPlant/UTextDrawing.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "librarian/app/SelectFontDialog.h"
 
 CSelectFontDialog::CSampleText::CSampleText() : mFontNum(GetAppFont()), mFontSize(GetDefFontSize()) {}

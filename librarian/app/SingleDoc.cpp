@@ -4,10 +4,10 @@
 #include "Platform/PowerPlant/LString.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/DefaultLocation.h"
+#include "librarian/model/MessageCodes.h"
 
 namespace {
 
-constexpr int kMessageFileInUse = 0;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ Boolean CSingleDoc::AskSaveAs(FSSpec& outFileSpec, Boolean) {
 
   designator->GetFileSpec(outFileSpec);
   if (IsAlreadyOpen(outFileSpec)) {
-    HandleErrorS(kMessageFileInUse);
+    HandleErrorS(MessageFileInUse);
     return false;
   }
 

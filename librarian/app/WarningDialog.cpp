@@ -7,6 +7,7 @@
 #include "Platform/PowerPlant/LWindow.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/app/AppDialogs.h"
+#include "librarian/model/MessageCodes.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ struct SKind {
 
 // In the order of the kinds.
 constexpr SKind kKinds[] = {
-    {kReadKey, 16}, {kWriteKey, 20}, {kTemporaryReadKey, 15}, {kTemporaryWriteKey, 19}, {kImportSMFKey, 14},
+    {kReadKey, MessageAskRead},
+    {kWriteKey, MessageAskWrite},
+    {kTemporaryReadKey, MessageAskReadTemporary},
+    {kTemporaryWriteKey, MessageAskWriteTemporary},
+    {kImportSMFKey, MessageAskReadSmf},
 };
 
 // Ask (1) or do not ask (0).

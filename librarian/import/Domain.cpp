@@ -26,7 +26,7 @@ void CDomain::ConvertToEach(CConcreteParameterArray<CPatch>& array, EConvertMode
   std::vector<unsigned char> source;
   std::array<unsigned char, kKZMaxImageSize> converted{};
   for (std::size_t i = 0; i < array.size(); ++i) {
-    CPatch& patch = array.GetPatch(i);
+    CPatch& patch = *array.GetAt(i);
     // Room for the blocks as they are, should one not be at its nominal size.
     source.assign(std::max(static_cast<std::size_t>(patch.GetSize()), converted.size()), 0);
     patch.CopyToBuffer(source.data());

@@ -9,12 +9,11 @@
 #include "librarian/import/DocumentHeader.h"
 #include "librarian/import/ParameterMid.h"
 #include "librarian/import/PatchMid.h"
+#include "librarian/model/MessageCodes.h"
 
 namespace KZPL {
 namespace {
 
-constexpr int kCodeCannotRead = 3;   // "Cannot read files of this type."
-constexpr int kCodeNotLoaded = 4;    // "This file could not be loaded."
 // A record is 43 blocks of a few hundred bytes and four memo texts; a larger stated length is a cut record,
 // refused before any memory is taken for it.
 constexpr unsigned long kMaxRecordLength = 1ul << 20;
@@ -52,12 +51,12 @@ unsigned long CFileDocument::ReadParamSize(std::istream& stream) {
 }
 
 bool CFileDocument::ReadDocument(std::istream& stream, bool* isKZ4) {
-  GetParameterArray().DeleteAll();
+  GetParameterArray().clear();
   CDocumentHeader header;
   stream.read(reinterpret_cast<char*>(header.GetData()), CDocumentHeader::kSize);
   if (isKZ4 != nullptr) *isKZ4 = false;
   if (stream.gcount() != CDocumentHeader::kSize) {
-    HandleErrorA(kCodeNotLoaded);
+    HandleErrorA(MessageNotLoaded);
     return false;
   }
   CDomain::EConvertMode mode = CDomain::kConvertKeep;
@@ -65,7 +64,7 @@ bool CFileDocument::ReadDocument(std::istream& stream, bool* isKZ4) {
     if (isKZ4 != nullptr) *isKZ4 = true;
     mode = CDomain::kConvertKZ4ToKZMax;
   } else if (std::memcmp(header.GetData(), sHeaderStringKZM, CDocumentHeader::kSignatureSize) != 0) {
-    HandleErrorA(kCodeNotLoaded);
+    HandleErrorA(MessageNotLoaded);
     return false;
   }
   return ReadPatch(stream, header.GetParamCount(0), mode);
@@ -73,23 +72,23 @@ bool CFileDocument::ReadDocument(std::istream& stream, bool* isKZ4) {
 
 bool CFileDocument::ReadPatch(std::istream& stream, unsigned long count, CDomain::EConvertMode mode) {
   CConcreteParameterArray<CPatch>& array = GetParameterArray();
-  array.DeleteAll();
+  array.clear();
   std::vector<unsigned char> body;
   for (unsigned long i = 0; i < count; ++i) {
     unsigned char lengthBytes[4] = {};
     stream.read(reinterpret_cast<char*>(lengthBytes), sizeof lengthBytes);
     const unsigned long length = GetParamSize(lengthBytes);
     if (stream.gcount() != sizeof lengthBytes || length == 0) {
-      HandleErrorA(kCodeCannotRead);
+      HandleErrorA(MessageBadType);
       return false;
     }
     auto patch = std::make_unique<CPatch>();
     if (length > kMaxRecordLength || !ReadBody(stream, length, body) ||
         !CPatchMid::ConvertToPrm(body.data(), body.size(), *patch)) {
-      HandleErrorA(kCodeNotLoaded);
+      HandleErrorA(MessageNotLoaded);
       return false;
     }
-    array.Append(std::move(patch));
+    array.push_back(std::move(patch));
   }
   if (mode != CDomain::kConvertKeep) Domain().ConvertToEach(array, mode);
   return true;

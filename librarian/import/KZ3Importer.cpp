@@ -29,8 +29,8 @@ bool CKZ3Importer::Convert(const std::string& path) {
     CConcreteParameterArray<CPatch>& source = mSource.GetParameterArray();
     source.Resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-      source.GetPatch(static_cast<std::size_t>(i))
-          .CopyFromBuffer(images.data() + static_cast<std::ptrdiff_t>(kKZMaxImageSize) * i);
+      source.GetAt(static_cast<std::size_t>(i))
+          ->CopyFromBuffer(images.data() + static_cast<std::ptrdiff_t>(kKZMaxImageSize) * i);
     }
     RunPatchTail(source, *mTarget.GetParameterArray(), false);
     return true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 
 namespace KZPL {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 
 namespace KZPL {
 
@@ -130,11 +130,11 @@ bool CParameterAddress::SetPatchParam(int number, int subType, int subNumber, co
   auto found = std::find(mImportIndexes.begin(), mImportIndexes.end(), number);
   std::size_t index = static_cast<std::size_t>(found - mImportIndexes.begin());
   if (found == mImportIndexes.end() || index >= array->size()) {
-    array->Append(std::make_unique<CPatch>());
+    array->push_back(std::make_unique<CPatch>());
     mImportIndexes.push_back(number);
     index = array->size() - 1;
   }
-  CPatch& patch = array->GetPatch(index);
+  CPatch& patch = *array->GetAt(index);
   CBlock& target = patch.GetBlock(block);
   const int taken = std::clamp(size, 0, static_cast<int>(target.GetSize()));
 
@@ -163,7 +163,7 @@ CBlock* CParameterAddress::GetPatchParam(int number, int subType, int subNumber,
   const auto found = std::find(mImportIndexes.begin(), mImportIndexes.end(), number);
   const std::size_t index = static_cast<std::size_t>(found - mImportIndexes.begin());
   if (block < 0 || found == mImportIndexes.end() || index >= array->size()) return nullptr;
-  return &array->GetPatch(index).GetBlock(block);
+  return &array->GetAt(index)->GetBlock(block);
 }
 
 CBlock* CParameterAddress::GetParam(int type, int number, int subType, int subNumber,

@@ -99,10 +99,7 @@ void CParameterMid::EditDelete(CParameterArray& array, const std::vector<int>& r
   for (int row : rows) {
     if (Valid(array, row)) doomed.insert(row);
   }
-  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-    delete array[static_cast<std::size_t>(*it)];
-    array.erase(array.begin() + *it);
-  }
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) array.Erase(static_cast<std::size_t>(*it));
 }
 
 void CParameterMid::EditReplace(CParameterArray& destination, const CParameterArray& source,
@@ -113,15 +110,13 @@ void CParameterMid::EditReplace(CParameterArray& destination, const CParameterAr
     if (!Valid(destination, row)) continue;
     std::unique_ptr<CParameter> clone = source[next]->Clone();
     next = (next + 1) % source.size();
-    CParameter*& slot = destination[static_cast<std::size_t>(row)];
-    delete slot;
-    slot = clone.release();
+    destination.Replace(static_cast<std::size_t>(row), std::move(clone));
   }
 }
 
 void CParameterMid::EditExchange(CParameterArray& array, const std::vector<int>& rows) {
   if (rows.empty() || !Valid(array, rows.front()) || !Valid(array, rows.back())) return;
-  std::swap(array[static_cast<std::size_t>(rows.front())], array[static_cast<std::size_t>(rows.back())]);
+  array.Exchange(static_cast<std::size_t>(rows.front()), static_cast<std::size_t>(rows.back()));
 }
 
 int CParameterMid::EditInsert(CParameterArray& destination, const CParameterArray& source, int position) {
@@ -129,9 +124,9 @@ int CParameterMid::EditInsert(CParameterArray& destination, const CParameterArra
   std::vector<std::unique_ptr<CParameter>> clones;
   clones.reserve(source.size());
   for (const CParameter* parameter : source) clones.push_back(parameter->Clone());
-  destination.insert(destination.begin() + static_cast<std::ptrdiff_t>(at), clones.size(), nullptr);
-  for (std::size_t i = 0; i < clones.size(); ++i) destination[at + i] = clones[i].release();
-  return static_cast<int>(clones.size());
+  const auto count = static_cast<int>(clones.size());
+  destination.Insert(at, std::move(clones));
+  return count;
 }
 
 void CParameterMid::EditCopy(const CParameterArray& source, CParameterArray& destination,
@@ -141,8 +136,8 @@ void CParameterMid::EditCopy(const CParameterArray& source, CParameterArray& des
   for (int row : rows) {
     if (Valid(source, row)) clones.push_back(source[static_cast<std::size_t>(row)]->Clone());
   }
-  destination.DeleteAll();
-  for (auto& clone : clones) destination.Append(std::move(clone));
+  destination.clear();
+  destination.Insert(0, std::move(clones));
 }
 
 }  // namespace KZPL

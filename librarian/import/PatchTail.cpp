@@ -19,7 +19,7 @@ void RunPatchTail(const CConcreteParameterArray<CPatch>& source, ::CConcretePara
     // The image starts as the initialised patch, so what the mapping leaves keeps the template's bytes.
     std::fill(kz50.begin(), kz50.end(), 0);
     patch->CopyToBuffer(kz50.data());
-    const CPatch& older = source.GetPatch(i);
+    const CPatch& older = *source.GetAt(i);
     // Room for the blocks as they are, should one not be at its nominal size.
     kzm.assign(std::max<std::size_t>(static_cast<std::size_t>(older.GetSize()), kKZMaxImageSize), 0);
     older.CopyToBuffer(kzm.data());

@@ -1,7 +1,5 @@
 #include "librarian/import/Reader.h"
 
-#include <algorithm>
-
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
 #include "Zub/FrameWork/ZubWaitCursor.h"
@@ -11,8 +9,6 @@ namespace KZPL {
 namespace {
 
 constexpr long kAddressSize = 4;
-constexpr unsigned char kExclusive = 0xF0;
-constexpr unsigned char kMaker = 0x41;
 
 // A 28-bit address of four 7-bit digits, first most significant.
 unsigned long AddressOf(const std::vector<unsigned char>& digits) {
@@ -35,24 +31,17 @@ bool CReader::ReadSmf(std::istream& stream, CConcreteParameterArray<CPatch>& arr
 }
 
 void CReader::ReadLongMessage(long, const CZubLongMessage& message) {
-  const std::vector<unsigned char>& bytes = message.GetMessage();
-  if (bytes.size() < 2 || bytes[0] != kExclusive || bytes[1] != kMaker || mMidiOut == nullptr) return;
+  if (mMidiOut == nullptr) return;
   CZubMavrelMessage mavrel;
-  if (!mavrel.ParseMessage(bytes, kAddressSize)) return;
-  const std::vector<unsigned char> deviceId = mavrel.Get(CZubMavrelMessage::FieldDeviceId);
-  if (bytes[1] != mMidiOut->mVenderId || deviceId.size() != 1 || deviceId[0] != mMidiOut->mDeviceId) return;
-  if (mavrel.Get(CZubMavrelMessage::FieldCommand) != CZubMavrelMessage::sCommandDt1) return;
-  if (mavrel.GetCheckSum() != mavrel.CheckSum()) return;
+  // The older models' files are told by their user-patch addresses, not by a model ID.
+  if (!mavrel.ParseDataSet(message.GetMessage(), *mMidiOut, kAddressSize, CZubMavrelMessage::AnyModelId)) return;
   const std::vector<unsigned char> address = mavrel.Get(CZubMavrelMessage::FieldAddress);
   if (address.size() != kAddressSize || (address[0] != 0x08 && address[0] != 0x09)) return;
   DoReceiveMessage(mavrel);
 }
 
 std::vector<unsigned char> CReader::ReadData(long position, long length) {
-  const long size = static_cast<long>(mFileBuffer.size());
-  if (position < 0 || length <= 0 || position >= size) return {};
-  const long count = std::min(length, size - position);
-  return {mFileBuffer.begin() + position, mFileBuffer.begin() + position + count};
+  return ReadDataFrom(mFileBuffer, position, length);
 }
 
 bool CReader::DoReceiveMessage(const CZubMavrelMessage& message) {

@@ -10,11 +10,11 @@
 #include "Library/KZ/Mac/FileReplacer.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/DocumentHeader.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ParameterMid.h"
 
 namespace {
 
-enum { MessageBadType = 3, MessageNotLoaded = 4, MessageNotSaved = 5 };
 constexpr int kPatchType = 1;
 // File streams pass writes of 1 KB or more straight to the system and read in small pieces; records go
 // through buffers of at least this size instead.
@@ -171,13 +171,10 @@ bool CFileDocument::ReadParameter(std::ifstream& stream, int type, unsigned long
       return false;
     }
     if (type != kPatchType) continue;
-    std::unique_ptr<CPatch> patch;
+    std::unique_ptr<CParameter> patch;
     while (!patch && spareUsed < spare.size()) {
       // A spare of another class is left to the spare array, which deletes it.
-      if (auto* reused = dynamic_cast<CPatch*>(spare[spareUsed])) {
-        patch.reset(reused);
-        spare[spareUsed] = nullptr;
-      }
+      if (dynamic_cast<CPatch*>(spare[spareUsed])) patch = spare.Release(spareUsed);
       ++spareUsed;
     }
     if (!patch) patch = std::make_unique<CPatch>();
@@ -185,7 +182,7 @@ bool CFileDocument::ReadParameter(std::ifstream& stream, int type, unsigned long
       HandleErrorA(MessageBadType);
       return false;
     }
-    patches.push_back(patch.release());
+    patches.push_back(std::move(patch));
   }
   return true;
 }

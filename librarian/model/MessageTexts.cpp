@@ -1,6 +1,7 @@
 // Every user-visible message of the system, in English and Japanese.
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ShiftJis.h"
 
 namespace {
@@ -14,10 +15,10 @@ struct SMessage {
 
 // Codes 1, 6 and 11 have no text.
 constexpr SMessage kMessages[] = {
-    {0,
+    {MessageFileInUse,
      "Cannot overwrite this file because it is already in use.",
      "ファイルは現在使用中です。上書きできません。"},
-    {2,
+    {MessageConnectionProblem,
      "There is a problem with the connection to the KZ-500.\n"
      "\n"
      "The following are possible causes.\n"
@@ -44,53 +45,53 @@ constexpr SMessage kMessages[] = {
      "2. KZ-500 に関するアプリケーションを一旦全て終了する\n"
      "3. KZ-500 の電源を入れなおす\n"
      "4. アプリケーションを再起動する\n"},
-    {3,
+    {MessageBadType,
      "Cannot read files of this type.",
      "このファイルの形式を認識できません。"},
-    {4,
+    {MessageNotLoaded,
      "This file could not be loaded.",
      "ファイルが読み込めませんでした。"},
-    {5,
+    {MessageNotSaved,
      "This file could not be saved.",
      "ファイルが保存できませんでした。"},
-    {7,
+    {MessageDisconnected,
      "MIDI devices are disconnected.",
      "MIDI 機器との接続が切断されました。"},
-    {8,
+    {MessageReconnected,
      "MIDI devices are reconnected.",
      "MIDI 機器と再接続しました。"},
-    {9,
+    {MessageManual,
      "Manual/KZ-500LibrarianManualE.pdf",
      "Manual/KZ-500LibrarianManualJ.pdf"},
-    {10,
+    {MessageDontShowAgain,
      "Don't show this dialog again.",
      "次からこのダイアログを表示しない。"},
-    {12,
+    {MessageMidiNotSetUp,
      "MIDI devices aren't set up correctly.\n"
      "Make sure the settings in the \"Set Up MIDI Devices\" dialog box.",
      "MIDI機器が正しく設定されていません。\n「設定」－「MIDI機器の設定」を確認してください。"},
-    {13,
+    {MessageGettingData,
      "Now, getting data.",
      "データを取得中です。"},
-    {14,
+    {MessageAskReadSmf,
      "Are you sure you want to read the SMF and overwrite the main window?",
      "SMF をインポートし、メイン・ウィンドウを上書きします。よろしいですか？"},
-    {15,
+    {MessageAskReadTemporary,
      "Are you sure you want to load the data from the temporary area of the KZ-500?",
      "KZ-500 の Temporary Area からデータを取得します。よろしいですか？"},
-    {16,
+    {MessageAskRead,
      "Are you sure you want to load the data from the KZ-500?",
      "KZ-500 からデータを取得します。よろしいですか？"},
-    {17,
+    {MessageSynchronizing,
      "Now, synchronizing data.",
      "データ同期中です。"},
-    {18,
+    {MessageUndefinedError,
      "Undefined error.",
      "未定義のエラーです。"},
-    {19,
+    {MessageAskWriteTemporary,
      "Are you sure you want to overwrite the temporary area of the KZ-500?",
      "KZ-500 の Temporary Area を書き換えます。よろしいですか？"},
-    {20,
+    {MessageAskWrite,
      "Are you sure you want to overwrite the data in the KZ-500?",
      "KZ-500 のデータを書き換えます。よろしいですか？"},
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class CParameter {
 
   // Shapes the parameter as a new patch: a copy of the template when one is loaded, else zero bytes.
   virtual void Initialize();
-  virtual CParameter* Clone() const = 0;
+  virtual std::unique_ptr<CParameter> Clone() const = 0;
   // Becomes a deep copy of other when both are of the same class, reusing its storage; false otherwise.
   virtual bool Assign(const CParameter& /*other*/) { return false; }
   // Byte length of the parameter's record body in a library file.

@@ -1,6 +1,6 @@
 #include "librarian/model/ParameterAddress.h"
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 #include "Zub/FrameWork/ZubAddress.h"
 #include "librarian/model/Domain.h"
 

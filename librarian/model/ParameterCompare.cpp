@@ -1,7 +1,7 @@
 // Sort comparison of two parameters by a table column.
 #include <string_view>
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 #include "librarian/model/Patch.h"
 
 namespace {

@@ -9,7 +9,9 @@ namespace {
 
 bool IsRow(const CParameterArray& array, int row) { return row >= 0 && static_cast<size_t>(row) < array.size(); }
 
-CParameter* CloneOf(const CParameter* parameter) { return parameter ? parameter->Clone() : nullptr; }
+std::unique_ptr<CParameter> CloneOf(const CParameter* parameter) {
+  return parameter ? parameter->Clone() : nullptr;
+}
 
 // The clones to take from source, made before destination changes when both are the same array.
 std::vector<std::unique_ptr<CParameter>> ClonesOf(const CParameterArray& source) {
@@ -28,27 +30,22 @@ void CParameterMid::EditCopy(CParameterArray& source, CParameterArray& destinati
   for (int row : rows)
     if (IsRow(source, row)) clones.emplace_back(CloneOf(source[static_cast<size_t>(row)]));
   destination.Resize(0);
-  destination.reserve(clones.size());
-  for (auto& clone : clones) destination.push_back(clone.release());
+  destination.Insert(0, std::move(clones));
 }
 
 void CParameterMid::EditDelete(CParameterArray& array, const std::vector<int>& rows) const {
-  for (int row : rows) {
-    if (!IsRow(array, row)) continue;
-    CParameter*& slot = array[static_cast<size_t>(row)];
-    delete slot;
-    slot = nullptr;
-  }
-  for (size_t i = array.size(); i-- > 0;)
-    if (array[i] == nullptr) array.erase(array.begin() + static_cast<std::ptrdiff_t>(i));
+  // The rows are emptied first, so that each keeps its index until all of them are gone.
+  for (int row : rows)
+    if (IsRow(array, row)) array.Replace(static_cast<size_t>(row), nullptr);
+  array.EraseEmpty();
 }
 
 int CParameterMid::EditInsert(CParameterArray& destination, CParameterArray& source, int position) const {
   auto clones = ClonesOf(source);
-  const auto at = static_cast<std::ptrdiff_t>(std::clamp<long>(position, 0, static_cast<long>(destination.size())));
-  destination.insert(destination.begin() + at, clones.size(), nullptr);
-  for (size_t i = 0; i < clones.size(); ++i) destination[static_cast<size_t>(at) + i] = clones[i].release();
-  return static_cast<int>(clones.size());
+  const auto at = static_cast<size_t>(std::clamp<long>(position, 0, static_cast<long>(destination.size())));
+  const auto count = static_cast<int>(clones.size());
+  destination.Insert(at, std::move(clones));
+  return count;
 }
 
 void CParameterMid::EditReplace(CParameterArray& destination, CParameterArray& source,
@@ -58,17 +55,14 @@ void CParameterMid::EditReplace(CParameterArray& destination, CParameterArray& s
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!IsRow(destination, rows[i])) continue;
     const size_t from = i % source.size();
-    CParameter* replacement = clones.empty() ? CloneOf(source[from]) : CloneOf(clones[from].get());
-    CParameter*& slot = destination[static_cast<size_t>(rows[i])];
-    delete slot;
-    slot = replacement;
+    destination.Replace(static_cast<size_t>(rows[i]), CloneOf(clones.empty() ? source[from] : clones[from].get()));
   }
 }
 
 void CParameterMid::EditExchange(CParameterArray& array, const std::vector<int>& rows) const {
   // An empty list has nothing to exchange.
   if (rows.empty() || !IsRow(array, rows.front()) || !IsRow(array, rows.back())) return;
-  std::swap(array[static_cast<size_t>(rows.front())], array[static_cast<size_t>(rows.back())]);
+  array.Exchange(static_cast<size_t>(rows.front()), static_cast<size_t>(rows.back()));
 }
 
 void CParameterMid::EditInit(CParameterArray& array, const std::vector<int>& rows) const {

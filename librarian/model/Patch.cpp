@@ -44,7 +44,7 @@ void CPatch::Initialize() {
   if (!InitialFileDocument().IsLoaded()) SetName("INIT PATCH");
 }
 
-CPatch* CPatch::Clone() const { return new CPatch(*this); }
+std::unique_ptr<CParameter> CPatch::Clone() const { return std::make_unique<CPatch>(*this); }
 
 bool CPatch::Assign(const CParameter& other) {
   const auto* patch = dynamic_cast<const CPatch*>(&other);

@@ -15,7 +15,7 @@ class CPatch : public CParameter {
   };
 
   void Initialize() override;
-  CPatch* Clone() const override;
+  std::unique_ptr<CParameter> Clone() const override;
   bool Assign(const CParameter& other) override;
   // The name for column 5.
   SSortKey GetSortKey(int column) const override;

@@ -12,20 +12,16 @@
 #include "Zub/FrameWork/ZubWaitCursor.h"
 #include "librarian/model/Data.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ParameterAddress.h"
 
 namespace {
 
-constexpr int kConnectionProblem = 2;
-constexpr int kMidiNotSetUp = 12;
 constexpr long kTimer = 0;
 // The fixed wait after each patch request, in clock units.
 constexpr long kPatchWait = 2000;
 constexpr long kSmfAddressSize = 4;
 
-constexpr unsigned char kExclusive = 0xF0;
-constexpr unsigned char kMaker = 0x41;
-constexpr unsigned char kUniversalNonRealTime = 0x7E;
 constexpr unsigned char kGeneralInformation = 0x06;
 constexpr unsigned char kIdentityRequest = 0x01;
 constexpr unsigned char kIdentityReply = 0x02;
@@ -49,7 +45,7 @@ bool AReader::ReceiveMessage(const CZubLongMessage& message) {
   if (mState != RequestWaitingReply || mMidiOut == nullptr) return false;
   const std::vector<unsigned char>& bytes = message.GetMessage();
   if (bytes.size() != kIdentityReplySize || bytes[2] != mMidiOut->mDeviceId || bytes[3] != kGeneralInformation ||
-      bytes[4] != kIdentityReply || bytes[5] != kMaker)
+      bytes[4] != kIdentityReply || bytes[5] != CZubMavrelMessage::kMakerId)
     return false;
   if (bytes[6] != kFamily[0] || bytes[7] != kFamily[1]) {
     mState = RequestReplyReceived;
@@ -60,31 +56,20 @@ bool AReader::ReceiveMessage(const CZubLongMessage& message) {
 }
 
 void AReader::ReadLongMessage(long, const CZubLongMessage& message) {
-  const std::vector<unsigned char>& bytes = message.GetMessage();
-  if (mMidiOut == nullptr || bytes.size() < 2 || bytes[0] != kExclusive || bytes[1] != kMaker) return;
+  if (mMidiOut == nullptr) return;
   CZubMavrelMessage mavrel;
-  if (!mavrel.ParseMessage(bytes, kSmfAddressSize)) return;
-  if (bytes[1] != mMidiOut->mVenderId) return;
-  if (mavrel.Get(CZubMavrelMessage::FieldModelId) != mMidiOut->mModelId) return;
-  const std::vector<unsigned char> deviceId = mavrel.Get(CZubMavrelMessage::FieldDeviceId);
-  if (deviceId.size() != 1 || deviceId[0] != mMidiOut->mDeviceId) return;
-  if (mavrel.Get(CZubMavrelMessage::FieldCommand) != CZubMavrelMessage::sCommandDt1) return;
-  if (mavrel.GetCheckSum() != mavrel.CheckSum()) return;
-  DoReceiveMessage(mavrel);
+  if (mavrel.ParseDataSet(message.GetMessage(), *mMidiOut, kSmfAddressSize)) DoReceiveMessage(mavrel);
 }
 
 std::vector<unsigned char> AReader::ReadData(long offset, long size) {
-  const long length = long(mSmfBuffer.size());
-  if (offset < 0 || size <= 0 || offset >= length) return {};
-  const long count = std::min(size, length - offset);
-  return {mSmfBuffer.begin() + offset, mSmfBuffer.begin() + offset + count};
+  return ReadDataFrom(mSmfBuffer, offset, size);
 }
 
 bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
   mTarget = target;
   mRows = rows;
   if (!Domain().CheckMidiDeviceSetting()) {
-    HandleErrorS(kMidiNotSetUp);
+    HandleErrorS(MessageMidiNotSetUp);
     return false;
   }
   if (!CheckTargetModel()) return false;
@@ -104,7 +89,7 @@ bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
     // A unit that answered the identity but not this request (unplugged, set to another device ID, a reply
     // garbled) is a broken connection: the window must not take its old contents for the unit's.
     if (!HasArrivedWhole(row)) {
-      HandleErrorS(kConnectionProblem);
+      HandleErrorS(MessageConnectionProblem);
       result = false;
       break;
     }
@@ -126,11 +111,11 @@ bool AReader::CheckTargetModel() {
   Domain().mTargetState = -1;
   if (mMidiOut == nullptr) return false;
   CZubLongMessage request;
-  request.SetVenderId(kUniversalNonRealTime);
+  request.SetVenderId(CZubLongMessage::kUniversalNonRealTime);
   request.SetData({mMidiOut->mDeviceId, kGeneralInformation, kIdentityRequest});
   if (!CZubMidiRequester::Request(request)) return false;
   if (Domain().mTargetState == -1) {
-    HandleErrorS(kConnectionProblem);
+    HandleErrorS(MessageConnectionProblem);
     return false;
   }
   return true;

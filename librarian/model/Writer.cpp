@@ -1,7 +1,5 @@
 #include "librarian/model/Writer.h"
 
-#include <algorithm>
-
 #include "Zub/FrameWork/ZubAddress.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubMessage.h"
@@ -9,13 +7,12 @@
 #include "Zub/FrameWork/ZubProgressBar.h"
 #include "Zub/FrameWork/ZubWaitCursor.h"
 #include "librarian/model/Domain.h"
+#include "librarian/model/MessageCodes.h"
 #include "librarian/model/ParameterAddress.h"
 #include "librarian/model/Reader.h"
 
 namespace {
 
-constexpr int kConnectionProblem = 2;
-constexpr int kMidiNotSetUp = 12;
 constexpr int kSubTypeStep = 0x100;
 constexpr double kExportTempoBpm = 120.0;
 
@@ -26,23 +23,19 @@ CWriter::CWriter() = default;
 CWriter::~CWriter() = default;
 
 long CWriter::WriteData(long offset, const std::vector<unsigned char>& bytes) {
-  if (offset < 0) return 0;
-  const std::size_t end = std::size_t(offset) + bytes.size();
-  if (mSmfBuffer.size() < end) mSmfBuffer.resize(end, 0);
-  std::copy(bytes.begin(), bytes.end(), mSmfBuffer.begin() + offset);
-  return long(bytes.size());
+  return WriteDataTo(mSmfBuffer, offset, bytes);
 }
 
 // Without a reader in the domain the unit cannot be confirmed; that is reported like a failed check.
 bool CWriter::Write(int type, const std::vector<int>& rows, CParameterArray* source) {
   mSource = source;
   if (!Domain().CheckMidiDeviceSetting()) {
-    HandleErrorS(kMidiNotSetUp);
+    HandleErrorS(MessageMidiNotSetUp);
     return false;
   }
   AReader* const reader = Domain().GetReader();
   if (reader == nullptr) {
-    HandleErrorS(kConnectionProblem);
+    HandleErrorS(MessageConnectionProblem);
     return false;
   }
   if (!reader->CheckTargetModel()) return false;
@@ -109,14 +102,7 @@ bool CWriter::WriteBlock(int type, int number, int subType, int block) {
 
   if (mSmfMode) {
     if (mMidiOut == nullptr) return false;
-    CZubMavrelMessage message;
-    message.SetVenderId(mMidiOut->mVenderId);
-    message.Set(CZubMavrelMessage::FieldDeviceId, {mMidiOut->mDeviceId});
-    message.Set(CZubMavrelMessage::FieldModelId, mMidiOut->mModelId);
-    message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-    message.Set(CZubMavrelMessage::FieldAddress, address.GetNibbledAddress(mMidiOut->mAddressSize));
-    message.Set(CZubMavrelMessage::FieldData, bytes);
-    message.SetCheckSum();
+    const CZubMavrelMessage message = CZubMavrelMessage::MakeDt1(*mMidiOut, address, bytes);
     if (!WriteLongMessage(mNextDeltaTime, message)) return false;
     mNextDeltaTime = SInt32(MessageSizeToDeltaTime(long(message.GetMessage().size())));
     return true;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/PowerPlant/LPane.h"
-#include "Platform/Toolbox/Icons.h"
+#include "Platform/WindowLayer/Icons.h"
 
 class CBundleIconView : public LPane {
  public:

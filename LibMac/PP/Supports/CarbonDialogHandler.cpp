@@ -2,7 +2,7 @@
 
 #include "Platform/PowerPlant/LWindow.h"
 #include "Platform/Toolbox/Clock.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Platform/CoreFoundation/CFBundle.h"
-#include "Platform/Toolbox/Menus.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Menus.h"
+#include "Platform/WindowLayer/Windows.h"
 
 struct OpaqueIBNibRef;
 using IBNibRef = OpaqueIBNibRef*;

@@ -2,7 +2,7 @@
 // utility library's UDrawUtils function of the same name does.
 #pragma once
 
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace PX {
 

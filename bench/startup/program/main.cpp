@@ -6,8 +6,8 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/Menus.h"
-#include "Platform/Toolbox/SingleInstance.h"
+#include "Platform/WindowLayer/Menus.h"
+#include "Platform/WindowLayer/SingleInstance.h"
 #include "librarian/app/LibrarianApp.h"
 #include "librarian/app/MainWindow.h"
 #include "tools/emulated_unit/EmulatedUnitAttach.h"

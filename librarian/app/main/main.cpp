@@ -4,9 +4,9 @@
 #include <new>
 
 #include "LibMac/Utility/Preference.h"
-#include "Platform/Toolbox/Menus.h"
-#include "Platform/Toolbox/SingleInstance.h"
-#include "Platform/Toolbox/TerminationSignals.h"
+#include "Platform/WindowLayer/Menus.h"
+#include "Platform/WindowLayer/SingleInstance.h"
+#include "Platform/WindowLayer/TerminationSignals.h"
 #include "librarian/app/LibrarianApp.h"
 #include "tools/emulated_unit/EmulatedUnitAttach.h"
 

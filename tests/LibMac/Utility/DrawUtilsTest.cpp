@@ -8,8 +8,8 @@
 
 #include "LibMac/Utility/DrawUtils.h"
 #include "Platform/PowerPlant/LWindow.h"
-#include "Platform/Toolbox/Screen.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Screen.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 #include "tests/Platform/PowerPlant/ControlTestSupport.h"
 #include "tests/support/PString.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LProgressBar.h"
 #include "Platform/PowerPlant/LPushButton.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "tests/Platform/PowerPlant/ControlTestSupport.h"
 #include "tests/support/PString.h"
 

@@ -14,7 +14,7 @@
 #include "Platform/PowerPlant/LWindow.h"
 #include "Platform/PowerPlant/UControlRegistry.h"
 #include "Platform/PowerPlant/URegistrar.h"
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "Platform/Toolbox/Resources.h"
 #include "tests/support/Locale.h"

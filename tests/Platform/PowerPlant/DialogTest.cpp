@@ -16,7 +16,7 @@
 #include "Platform/PowerPlant/LRadioGroupView.h"
 #include "Platform/PowerPlant/LStaticText.h"
 #include "Platform/PowerPlant/StDialogHandler.h"
-#include "Platform/Toolbox/Controls.h"
+#include "Platform/WindowLayer/Controls.h"
 #include "tests/Platform/PowerPlant/ControlTestSupport.h"
 #include "tests/support/PString.h"
 #include "tests/support/TestSupport.h"

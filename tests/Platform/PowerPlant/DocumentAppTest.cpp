@@ -7,7 +7,7 @@
 #include "Platform/PowerPlant/LDocApplication.h"
 #include "Platform/PowerPlant/LMenuBar.h"
 #include "Platform/PowerPlant/LSingleDoc.h"
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Events.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "tests/Platform/PowerPlant/ViewTestSupport.h"

@@ -8,7 +8,7 @@
 #include "Platform/PowerPlant/UKeyFilters.h"
 #include "Platform/PowerPlant/UNewTextDrawing.h"
 #include "Platform/PowerPlant/UTextTraits.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "tests/Platform/PowerPlant/ViewTestSupport.h"
 
 namespace {

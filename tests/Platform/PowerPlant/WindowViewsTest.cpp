@@ -10,7 +10,7 @@
 #include "Platform/PowerPlant/UReanimator.h"
 #include "Platform/Toolbox/Events.h"
 #include "Platform/Toolbox/Resources.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 #include "tests/Platform/PowerPlant/ViewTestSupport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Events.h"
 #include "Platform/Toolbox/TextEncoding.h"
 #include "tests/Platform/Qt/QtTestSupport.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/Toolbox/DesktopSession.h"
-#include "Platform/Toolbox/Navigation.h"
+#include "Platform/WindowLayer/DesktopSession.h"
+#include "Platform/WindowLayer/Navigation.h"
 #include "Platform/Toolbox/Resources.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/Locale.h"

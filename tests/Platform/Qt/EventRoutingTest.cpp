@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "Platform/Qt/QtWindows.h"
 #include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/HelpMenu.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/HelpMenu.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/Resources.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 

@@ -12,7 +12,7 @@
 
 #include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/Toolbox/Navigation.h"
+#include "Platform/WindowLayer/Navigation.h"
 #include "Platform/Toolbox/Resources.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"

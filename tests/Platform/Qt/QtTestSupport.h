@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
-#include "Platform/Toolbox/QuickDraw.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace QtTest {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "Platform/Qt/QtWindows.h"
 #include "Platform/Toolbox/Cursor.h"
-#include "Platform/Toolbox/Fonts.h"
-#include "Platform/Toolbox/Icons.h"
-#include "Platform/Toolbox/Scrap.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Fonts.h"
+#include "Platform/WindowLayer/Icons.h"
+#include "Platform/WindowLayer/Scrap.h"
+#include "Platform/WindowLayer/Screen.h"
 #include "tests/support/TestSupport.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 

@@ -22,7 +22,7 @@
 #include "Platform/PowerPlant/LApplication.h"
 #include "Platform/PowerPlant/LMenuBar.h"
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/Resources.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/Locale.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Toolbox/TerminationSignals.h"
+#include "Platform/WindowLayer/TerminationSignals.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/desktop_harness/ChildProcess.h"

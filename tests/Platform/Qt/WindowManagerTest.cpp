@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 
 namespace {

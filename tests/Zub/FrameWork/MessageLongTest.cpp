@@ -55,4 +55,31 @@ TEST(MessageLong, DataGoesBetweenTheManufacturerAndF7H) {
   EXPECT_EQ(message.GetMessage(), (Bytes{0xF0, 0x41, 0x90, 0xF7}));
 }
 
+// The check reads the bytes between F0H and F7H a word at a time: a status byte must be found wherever it lies.
+TEST(MessageLong, FindsAStatusByteAtEveryPlaceOfFramesOfEveryLength) {
+  for (std::size_t size = 3; size <= 48; ++size) {
+    Bytes frame(size, 0x7F);
+    frame.front() = 0xF0;
+    frame.back() = 0xF7;
+    EXPECT_TRUE(CZubLongMessage::IsValidFrame(frame)) << size;
+    for (std::size_t at = 1; at + 1 < size; ++at) {
+      Bytes bad = frame;
+      bad[at] = 0x80;
+      EXPECT_FALSE(CZubLongMessage::IsValidFrame(bad)) << size << " at " << at;
+    }
+  }
+}
+
+TEST(MessageLong, TakeMessageExchangesTheBytesOfAValidFrame) {
+  CZubLongMessage message;
+  Bytes bytes = {0xF0, 0x41, 0x10, 0xF7};
+  ASSERT_TRUE(message.TakeMessage(bytes));
+  EXPECT_EQ(message.GetMessage(), (Bytes{0xF0, 0x41, 0x10, 0xF7}));
+  EXPECT_EQ(bytes, kNew);
+  Bytes invalid = {0xF0, 0x41, 0x80, 0xF7};
+  EXPECT_FALSE(message.TakeMessage(invalid));
+  EXPECT_EQ(message.GetMessage(), (Bytes{0xF0, 0x41, 0x10, 0xF7}));
+  EXPECT_EQ(invalid, (Bytes{0xF0, 0x41, 0x80, 0xF7}));
+}
+
 }  // namespace

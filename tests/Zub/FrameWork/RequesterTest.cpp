@@ -6,6 +6,7 @@
 
 #include "Zub/FrameWork/ZubAddress.h"
 #include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubMidi.h"
 #include "Zub/FrameWork/ZubMidiRequester.h"
 #include "tests/Zub/FrameWork/RequesterFakes.h"
 
@@ -19,15 +20,9 @@ const Bytes kIdentityReply = {0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x60, 0x02, 0x
 
 // A DT1 of the unit for a linear address and data.
 Bytes Dt1(UInt32 address, const Bytes& data) {
-  CZubMavrelMessage message;
-  message.SetVenderId(0x41);
-  message.Set(CZubMavrelMessage::FieldDeviceId, {0x10});
-  message.Set(CZubMavrelMessage::FieldModelId, {0x00, 0x00, 0x60});
-  message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-  message.Set(CZubMavrelMessage::FieldAddress, CZubAddress(address).GetNibbledAddress(4));
-  message.Set(CZubMavrelMessage::FieldData, data);
-  message.SetCheckSum();
-  return message.GetMessage();
+  CZubMidi unit;
+  unit.mModelId = {0x00, 0x00, 0x60};
+  return CZubMavrelMessage::MakeDt1(unit, address, data).GetMessage();
 }
 
 CZubLongMessage LongMessage(const Bytes& bytes) {

@@ -1,9 +1,6 @@
 // Cross-checks with an independent reader and writer of Standard MIDI Files: the midicsv and csvmidi programs,
 // which list a file's events as text and make a file from such a list.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -11,8 +8,7 @@
 #include "tests/Zub/FrameWork/SmfTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "Zub/FrameWork/ZubAddress.h"
-
-extern char** environ;
+#include "Zub/FrameWork/ZubMidi.h"
 
 using SmfTest::Bytes;
 using SmfTest::CBufferWrite;
@@ -23,18 +19,7 @@ namespace {
 const char kMidiCsv[] = "/usr/bin/midicsv";
 const char kCsvMidi[] = "/usr/bin/csvmidi";
 
-// Runs a program on a fixed argument list, without a shell; the exit status, or -1.
-int RunProgram(const char* program, const std::filesystem::path& in, const std::filesystem::path& out) {
-  const std::string inPath = in.string();
-  const std::string outPath = out.string();
-  char* argv[] = {const_cast<char*>(program), const_cast<char*>(inPath.c_str()), const_cast<char*>(outPath.c_str()),
-                  nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using KZTest::RunProgram;
 
 // One line of the listing with the blanks after its commas taken out.
 std::vector<std::string> Lines(const std::string& text) {
@@ -59,17 +44,11 @@ std::string Decimal(const Bytes& bytes) {
 }
 
 CZubLongMessage Dt1(UInt32 address, unsigned char seed) {
-  CZubMavrelMessage message;
-  message.SetVenderId(0x41);
-  message.Set(CZubMavrelMessage::FieldDeviceId, {0x10});
-  message.Set(CZubMavrelMessage::FieldModelId, {0x00, 0x00, 0x60});
-  message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-  message.Set(CZubMavrelMessage::FieldAddress, CZubAddress(address).GetNibbledAddress(4));
+  CZubMidi unit;
+  unit.mModelId = {0x00, 0x00, 0x60};
   Bytes data(242);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>((seed + i * 7) & 0x7F);
-  message.Set(CZubMavrelMessage::FieldData, data);
-  message.SetCheckSum();
-  return message;
+  return CZubMavrelMessage::MakeDt1(unit, address, data);
 }
 
 class SmfMidicsv : public testing::Test {

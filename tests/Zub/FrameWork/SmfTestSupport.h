@@ -93,10 +93,7 @@ class CBufferWrite : public CZubSmfWrite {
   long WriteData(long offset, const std::vector<unsigned char>& bytes) override {
     ++mCalls;
     if (mFailAfter >= 0 && mCalls > mFailAfter) return static_cast<long>(bytes.size()) - 1;
-    const auto end = static_cast<std::size_t>(offset) + bytes.size();
-    if (mFile.size() < end) mFile.resize(end);
-    std::copy(bytes.begin(), bytes.end(), mFile.begin() + offset);
-    return static_cast<long>(bytes.size());
+    return WriteDataTo(mFile, offset, bytes);
   }
 
   SInt32 WriteOffset() const { return mWriteOffset; }

@@ -9,7 +9,7 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "tests/Zub/Mac/MacMidiTestSupport.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"

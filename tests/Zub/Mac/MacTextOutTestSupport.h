@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 #include "Platform/Toolbox/Resources.h"
 
 namespace MacTextOutTest {

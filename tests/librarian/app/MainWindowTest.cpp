@@ -11,7 +11,7 @@
 #include "LibMac/PP/Supports/TextHeaderView.h"
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/LRadioButton.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "librarian/app/ButtonHeaderView.h"
 #include "librarian/app/ColumnHeaderView.h"
 #include "librarian/app/SetGridDialog.h"

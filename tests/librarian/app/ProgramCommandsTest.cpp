@@ -10,7 +10,7 @@
 #include "Library/KZ/Mac/FileSystem.h"
 #include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LStaticText.h"
-#include "Platform/Toolbox/HelpMenu.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
 #include "librarian/app/InPlaceEditor.h"

@@ -7,7 +7,7 @@
 #include "Platform/PowerPlant/LCheckBox.h"
 #include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LRadioButton.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
 #include "librarian/app/ColumnHeaderView.h"
 #include "librarian/app/LibraryWindow.h"

@@ -5,7 +5,7 @@
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
 #include "Platform/PowerPlant/LMenuBar.h"
-#include "Platform/Toolbox/HelpMenu.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
 #include "Zub/Mac/CoreMidi.h"

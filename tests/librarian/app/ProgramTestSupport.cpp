@@ -4,8 +4,8 @@
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
 #include "Platform/PowerPlant/LMenuBar.h"
-#include "Platform/Toolbox/DesktopSession.h"
-#include "Platform/Toolbox/HelpMenu.h"
+#include "Platform/WindowLayer/DesktopSession.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 #include "Platform/Toolbox/Resources.h"
 #include "librarian/app/BaseWindow.h"
 #include "librarian/app/LibrarianDoc.h"
@@ -248,7 +248,7 @@ void WriteLibrary(const std::filesystem::path& file, const std::vector<std::stri
     auto patch = std::make_unique<CPatch>();
     patch->Initialize();
     patch->SetName(name);
-    document.GetParameterArray()->push_back(patch.release());
+    document.GetParameterArray()->push_back(std::move(patch));
   }
   if (!document.WriteDocument(file.string())) throw std::runtime_error("cannot write " + file.string());
 }

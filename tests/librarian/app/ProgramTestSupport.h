@@ -14,7 +14,7 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/Clock.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "librarian/app/LibrarianApp.h"
 #include "tests/librarian/app/DialogTestSupport.h"

@@ -8,7 +8,7 @@
 
 #include "Platform/PowerPlant/LPopupButton.h"
 #include "Platform/PowerPlant/LPushButton.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 #include "librarian/app/SelectFontDialog.h"
 #include "tests/librarian/app/DialogTestSupport.h"
 

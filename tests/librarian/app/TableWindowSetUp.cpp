@@ -4,7 +4,7 @@
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/UControlRegistry.h"
 #include "Platform/PowerPlant/URegistrar.h"
-#include "Platform/Toolbox/Fonts.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 namespace TableWindowTest {
 

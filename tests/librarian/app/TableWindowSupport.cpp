@@ -63,7 +63,7 @@ void FillDocument(CImageDocument& document, std::size_t count) {
   for (std::size_t n = 0; n < count; ++n) {
     char name[24];
     std::snprintf(name, sizeof name, "P%03zu", n);
-    patches.push_back(MakePatch(name, {"memo " + std::to_string(n)}).release());
+    patches.push_back(MakePatch(name, {"memo " + std::to_string(n)}));
   }
 }
 

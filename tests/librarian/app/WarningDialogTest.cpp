@@ -8,7 +8,7 @@
 
 #include "Platform/PowerPlant/LCheckBox.h"
 #include "Platform/PowerPlant/LStaticText.h"
-#include "Platform/Toolbox/Events.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "librarian/app/WarningDialog.h"
 #include "tests/librarian/app/DialogTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/PowerPlant/LApplication.h"
 #include "Platform/PowerPlant/LMenuBar.h"
 #include "Platform/PowerPlant/LWindow.h"
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "librarian/app/WindowMenu.h"
 #include "tests/librarian/app/DialogTestSupport.h"
 

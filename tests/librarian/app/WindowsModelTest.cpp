@@ -398,7 +398,7 @@ TEST_F(WindowsModel, RandomStepsInALibraryWindow) {
   CConcreteParameterArray<CPatch>& patches = *DocumentOf(library).GetData().GetParameterArray();
   for (std::size_t i = 0; i < initial.size(); ++i) {
     const std::string memo = "m" + std::to_string(i);
-    patches.push_back(MakePatch(initial[i], memo).release());
+    patches.push_back(MakePatch(initial[i], memo));
     model.patches.push_back(PatchOf(patches.back()));
   }
   library.UpdateTableContents(true);

@@ -1,7 +1,7 @@
 #include "tests/librarian/app/WindowsTestSupport.h"
 
 #include "Platform/PowerPlant/UDesktop.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Screen.h"
 #include "librarian/app/ButtonHeaderView.h"
 #include "librarian/app/ColumnHeaderView.h"
 #include "librarian/app/LibrarianDoc.h"
@@ -156,7 +156,7 @@ void WindowsFixture::NameMainPatches(const std::string& prefix) {
 CLibraryWindow& WindowsFixture::NewLibrary(const std::vector<std::string>& names) {
   auto* const document = new CLibrarianDoc(&mProgram->App());
   CConcreteParameterArray<CPatch>& patches = *document->GetData().GetParameterArray();
-  for (const std::string& name : names) patches.push_back(MakePatch(name, "m" + name).release());
+  for (const std::string& name : names) patches.push_back(MakePatch(name, "m" + name));
   document->UpdateTableContents(true);
   auto* const window = dynamic_cast<CLibraryWindow*>(document->GetWindow());
   if (window == nullptr) throw std::logic_error("the document has no library window");

@@ -11,10 +11,7 @@ namespace {
 class CBytesSmfWrite : public CZubSmfWrite {
  public:
   long WriteData(long offset, const std::vector<unsigned char>& bytes) override {
-    const std::size_t end = static_cast<std::size_t>(offset) + bytes.size();
-    if (mBytes.size() < end) mBytes.resize(end);
-    std::copy(bytes.begin(), bytes.end(), mBytes.begin() + offset);
-    return static_cast<long>(bytes.size());
+    return WriteDataTo(mBytes, offset, bytes);
   }
   Bytes mBytes;
 };

@@ -30,7 +30,7 @@ class CTemplate {
     patch->CopyFromBuffer(image.data());
     patch->SetName("TEMPLATE");
     patch->SetMemo(1, "template memo");
-    document.GetParameterArray()->push_back(patch.release());
+    document.GetParameterArray()->push_back(std::move(patch));
     const std::string path = (dir / "InitialData.mql").string();
     mLoaded = document.WriteDocument(path) && InitialFileDocument().ReadInitialFile(path);
   }
@@ -224,8 +224,8 @@ TEST_F(Importer, ItemsThatAreNoFilesOfTheirKind) {
 TEST(PatchTail, ResizesAndMapsEveryPatch) {
   KZPL::CConcreteParameterArray<KZPL::CPatch> source;
   source.Resize(3);
-  source.GetPatch(2).SetName("third");
-  source.GetPatch(2).SetMemo(4, "m4");
+  source.GetAt(2)->SetName("third");
+  source.GetAt(2)->SetMemo(4, "m4");
   CConcreteParameterArray<CPatch> target;
   target.Resize(5);
   KZPL::RunPatchTail(source, target, false);

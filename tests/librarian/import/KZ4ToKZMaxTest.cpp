@@ -216,14 +216,14 @@ TEST(KZ4Domain, ConvertToEachConvertsEveryPatchByMode) {
   array.Resize(2);
   for (std::size_t i = 0; i < array.size(); ++i) {
     Image image{};
-    array.GetPatch(i).CopyToBuffer(image.data());
+    array.GetAt(i)->CopyToBuffer(image.data());
     KZPL::WritePair(image.data(), KZPL::AssignKZ4Base(0) + 2, 300);
     image[static_cast<std::size_t>(KZPL::AssignKZ4Base(0))] = 1;
-    array.GetPatch(i).CopyFromBuffer(image.data());
+    array.GetAt(i)->CopyFromBuffer(image.data());
   }
   auto target = [&array](std::size_t i) {
     Image image{};
-    array.GetPatch(i).CopyToBuffer(image.data());
+    array.GetAt(i)->CopyToBuffer(image.data());
     return KZPL::ReadPair(image.data(), KZPL::AssignKZMBase(0) + 2);
   };
   KZPL::CDomain::ConvertToEach(array, KZPL::CDomain::kConvertKeep);
@@ -233,7 +233,7 @@ TEST(KZ4Domain, ConvertToEachConvertsEveryPatchByMode) {
   EXPECT_EQ(target(1), 308);
   KZPL::CDomain::ConvertToEach(array, KZPL::CDomain::kConvertKZMaxToKZ4);
   Image image{};
-  array.GetPatch(1).CopyToBuffer(image.data());
+  array.GetAt(1)->CopyToBuffer(image.data());
   EXPECT_EQ(KZPL::ReadPair(image.data(), KZPL::AssignKZ4Base(0) + 2), 300);
 }
 

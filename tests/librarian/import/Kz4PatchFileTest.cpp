@@ -35,7 +35,7 @@ class Kz4PatchFile : public testing::Test {
     return mReader.ReadSmf(stream, mArray);
   }
   bool ReadMessages(const std::vector<Bytes>& messages) { return Read(ImportTest::SmfOfSysex({messages})); }
-  std::string Name(std::size_t i) const { return mArray.GetPatch(i).GetName(); }
+  std::string Name(std::size_t i) const { return mArray.GetAt(i)->GetName(); }
 
   CZubMidiOut mOut;
   KZPL::CReader mReader;
@@ -65,7 +65,7 @@ TEST_F(Kz4PatchFile, DataFillsABlockFromItsFirstByte) {
   ASSERT_TRUE(ReadMessages({Kz4Dt1({0x08, 0x01, 0x16, 0x05}, {0x01, 0x00, 0x02, 0x2C})}));
   ASSERT_EQ(mArray.size(), 1u);
   EXPECT_EQ(CParameterAddress::mImportIndexes, (std::vector<int>{1}));
-  const auto& assign = mArray.GetPatch(0).GetBlock(KZPL::kBlockAssignKZ4).GetBytes();
+  const auto& assign = mArray.GetAt(0)->GetBlock(KZPL::kBlockAssignKZ4).GetBytes();
   EXPECT_EQ(assign[0], 0x01);
   EXPECT_EQ(assign[3], 0x2C);
   EXPECT_EQ(assign[5], 0x00);
@@ -74,7 +74,7 @@ TEST_F(Kz4PatchFile, DataFillsABlockFromItsFirstByte) {
 TEST_F(Kz4PatchFile, LongDataIsCutToTheBlock) {
   ASSERT_TRUE(
       ReadMessages({Kz4Dt1({0x08, 0x00, 0x00, 0x00}, Bytes(200, 0x33)), Kz4Dt1({0x08, 0x00, 0x02, 0x00}, {0x44})}));
-  const KZPL::CPatch& patch = mArray.GetPatch(0);
+  const KZPL::CPatch& patch = *mArray.GetAt(0);
   EXPECT_EQ(patch.GetSize(), 880);
   EXPECT_EQ(patch.GetBlock(KZPL::kBlockFX1).GetBytes().back(), 0x33);
   EXPECT_EQ(patch.GetBlock(KZPL::kBlockComp).GetBytes()[0], 0x44);
@@ -269,19 +269,19 @@ TEST(Kz4AddressMap, SetParamAndPatchParam) {
   const unsigned char on[] = {1};
   ASSERT_TRUE(CParameterAddress::SetPatchParam(4, 0x1701, 11, on, 1, &array));
   ASSERT_EQ(array.size(), 1u);
-  EXPECT_EQ(array.GetPatch(0).GetBlock(KZPL::kBlockAssignKZM + 11).GetBytes()[0], 1);
-  EXPECT_EQ(CParameterAddress::GetPatchParam(4, 0x1701, 11, &array), &array.GetPatch(0).GetBlock(40));
+  EXPECT_EQ(array.GetAt(0)->GetBlock(KZPL::kBlockAssignKZM + 11).GetBytes()[0], 1);
+  EXPECT_EQ(CParameterAddress::GetPatchParam(4, 0x1701, 11, &array), &array.GetAt(0)->GetBlock(40));
   EXPECT_EQ(CParameterAddress::GetParam(CParameterAddress::kTypeUser, 4, 0x1101, 0, &array),
-            &array.GetPatch(0).GetBlock(KZPL::kBlockName));
+            &array.GetAt(0)->GetBlock(KZPL::kBlockName));
   EXPECT_EQ(CParameterAddress::GetPatchParam(5, 0x1101, 0, &array), nullptr);
   EXPECT_EQ(CParameterAddress::GetParam(CParameterAddress::kTypeTemporary, 0, 0x1101, 0, &array), nullptr);
 
   // FX1 data also empties the memos.
-  array.GetPatch(0).SetMemo(3, "memo");
+  array.GetAt(0)->SetMemo(3, "memo");
   const unsigned char fx1[] = {1, 0, 5};
   ASSERT_TRUE(CParameterAddress::SetPatchParam(4, 0x0101, 0, fx1, 3, &array));
-  EXPECT_EQ(array.GetPatch(0).GetMemo(3), "");
-  EXPECT_EQ(array.GetPatch(0).GetBlock(KZPL::kBlockFX1).GetBytes()[2], 5);
+  EXPECT_EQ(array.GetAt(0)->GetMemo(3), "");
+  EXPECT_EQ(array.GetAt(0)->GetBlock(KZPL::kBlockFX1).GetBytes()[2], 5);
   EXPECT_EQ(array.size(), 1u);
 }
 

@@ -39,7 +39,7 @@ class KzlReader : public testing::Test {
     return mDocument.ReadDocument(stream, &mIsKZ4);
   }
   std::size_t Count() const { return mDocument.GetParameterArray().size(); }
-  const KZPL::CPatch& Patch(std::size_t i) const { return mDocument.GetParameterArray().GetPatch(i); }
+  const KZPL::CPatch& Patch(std::size_t i) const { return *mDocument.GetParameterArray().GetAt(i); }
   static ImportTest::Image ImageOf(const KZPL::CPatch& patch) {
     ImportTest::Image image{};
     patch.CopyToBuffer(image.data());
@@ -248,12 +248,12 @@ class KzlEdit : public testing::Test {
     for (const std::string& name : names) {
       auto patch = std::make_unique<KZPL::CPatch>();
       patch->SetName(name);
-      array.Append(std::move(patch));
+      array.push_back(std::move(patch));
     }
   }
   static std::string Names(const KZPL::CConcreteParameterArray<KZPL::CPatch>& array) {
     std::string names;
-    for (std::size_t i = 0; i < array.size(); ++i) names += array.GetPatch(i).GetName()[0];
+    for (std::size_t i = 0; i < array.size(); ++i) names += array.GetAt(i)->GetName()[0];
     return names;
   }
   KZPL::CConcreteParameterArray<KZPL::CPatch> mArray;
@@ -261,10 +261,10 @@ class KzlEdit : public testing::Test {
 };
 
 TEST_F(KzlEdit, InitAndDelete) {
-  mArray.GetPatch(1).SetMemo(1, "x");
+  mArray.GetAt(1)->SetMemo(1, "x");
   KZPL::CParameterMid::EditInit(mArray, {1, 9});
   EXPECT_EQ(Names(mArray), "aIcd");
-  EXPECT_EQ(mArray.GetPatch(1).GetMemo(1), "");
+  EXPECT_EQ(mArray.GetAt(1)->GetMemo(1), "");
   KZPL::CParameterMid::EditDelete(mArray, {3, 0, 3, -1, 7});
   EXPECT_EQ(Names(mArray), "Ic");
 }

@@ -236,7 +236,7 @@ TEST(KZMaxPatch, CloneAndCopiesAreIndependent) {
 class KZMaxPatchArray : public testing::Test {
  protected:
   static KZPL::CPatch& At(KZPL::CConcreteParameterArray<KZPL::CPatch>& array, std::size_t i) {
-    return array.GetPatch(i);
+    return *array.GetAt(i);
   }
   KZPL::CConcreteParameterArray<KZPL::CPatch> mArray;
 };
@@ -266,13 +266,13 @@ TEST_F(KZMaxPatchArray, CopiesCloneEveryElement) {
   At(mArray, 0).SetName("changed");
   ASSERT_EQ(copy.size(), 2u);
   EXPECT_NE(copy[0], mArray[0]);
-  EXPECT_EQ(copy.GetPatch(0).GetName(), "zero            ");
+  EXPECT_EQ(copy.GetAt(0)->GetName(), "zero            ");
 
   KZPL::CConcreteParameterArray<KZPL::CPatch> assigned;
   assigned.Resize(5);
   assigned = mArray;
   ASSERT_EQ(assigned.size(), 2u);
-  EXPECT_EQ(assigned.GetPatch(0).GetName(), "changed         ");
+  EXPECT_EQ(assigned.GetAt(0)->GetName(), "changed         ");
   const KZPL::CConcreteParameterArray<KZPL::CPatch>& self = assigned;
   assigned = self;
   EXPECT_EQ(assigned.size(), 2u);

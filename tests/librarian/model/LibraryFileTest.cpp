@@ -75,9 +75,9 @@ TEST_F(LibraryFileTest, RecordsOfTwoPatches) {
 }
 
 TEST_F(LibraryFileTest, ReadsBackWhatItWrites) {
-  Patches().push_back(MakePatch("ONE", 0x01, {"memo 1", "", "memo\t3", "\xE9\xFF"}).release());
-  Patches().push_back(MakePatch("TWO", 0x02).release());
-  Patches().push_back(MakePatch("THREE", 0x03, {"", "", "", "last"}).release());
+  Patches().push_back(MakePatch("ONE", 0x01, {"memo 1", "", "memo\t3", "\xE9\xFF"}));
+  Patches().push_back(MakePatch("TWO", 0x02));
+  Patches().push_back(MakePatch("THREE", 0x03, {"", "", "", "last"}));
   ASSERT_TRUE(mDocument.WriteDocument(PathOf("round.mql")));
 
   CFileDocument other;
@@ -93,7 +93,7 @@ TEST_F(LibraryFileTest, ReadsBackWhatItWrites) {
 }
 
 TEST_F(LibraryFileTest, AZeroByteEndsAMemo) {
-  Patches().push_back(MakePatch("P", 0, {std::string("ab\0cd", 5), "second"}).release());
+  Patches().push_back(MakePatch("P", 0, {std::string("ab\0cd", 5), "second"}));
   ASSERT_TRUE(mDocument.WriteDocument(PathOf("zero.mql")));
   CFileDocument other;
   ASSERT_TRUE(other.ReadDocument(PathOf("zero.mql")));

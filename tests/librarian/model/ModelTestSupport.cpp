@@ -46,7 +46,7 @@ std::unique_ptr<CPatch> MakePatch(const std::string& name, unsigned char fill, c
 
 void Fill(CParameterArray& array, const std::vector<std::string>& names) {
   array.Resize(0);
-  for (const std::string& name : names) array.push_back(MakePatch(name).release());
+  for (const std::string& name : names) array.push_back(MakePatch(name));
 }
 
 std::vector<std::string> Names(const CParameterArray& array) {

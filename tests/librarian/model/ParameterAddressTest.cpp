@@ -153,7 +153,7 @@ class SetParamTest : public ::testing::Test {
   void SetUp() override {
     auto& array = *mData.GetParameterArray();
     array.Resize(0);
-    for (int i = 0; i < kRows; ++i) array.push_back(MakePatch("ROW", 0, {"m1", "m2", "m3", "m4"}).release());
+    for (int i = 0; i < kRows; ++i) array.push_back(MakePatch("ROW", 0, {"m1", "m2", "m3", "m4"}));
   }
 
   void Expect(const SetParamCase& c, bool result) {

@@ -209,7 +209,9 @@ TEST(ParameterArrayTest, CopiesAreDeep) {
 TEST(ParameterArrayTest, CloneOfAPatchIsAPatch) {
   CNoTemplate noTemplate;
   auto patch = MakePatch("ORIGINAL", 0x21, {"1", "2", "3", "4"});
-  std::unique_ptr<CPatch> clone(patch->Clone());
+  const std::unique_ptr<CParameter> copy = patch->Clone();
+  auto* const clone = dynamic_cast<CPatch*>(copy.get());
+  ASSERT_NE(clone, nullptr);
   EXPECT_EQ(Image(*clone), Image(*patch));
   for (int memo = 1; memo <= 4; ++memo) EXPECT_EQ(clone->GetMemo(memo), patch->GetMemo(memo));
   clone->SetName("CLONE");

@@ -6,6 +6,7 @@
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubL.h"
 #include "Zub/FrameWork/ZubMessage.h"
+#include "Zub/FrameWork/ZubMidi.h"
 #include "Zub/FrameWork/ZubTimeCounter.h"
 #include "librarian/model/Domain.h"
 
@@ -33,15 +34,10 @@ Bytes PatchImage(const std::string& name, int seed) {
 }
 
 Bytes Dt1(unsigned char deviceId, UInt32 address, const Bytes& data) {
-  CZubMavrelMessage message;
-  message.SetVenderId(0x41);
-  message.Set(CZubMavrelMessage::FieldDeviceId, {deviceId});
-  message.Set(CZubMavrelMessage::FieldModelId, {0x00, 0x00, 0x60});
-  message.Set(CZubMavrelMessage::FieldCommand, CZubMavrelMessage::sCommandDt1);
-  message.Set(CZubMavrelMessage::FieldAddress, CZubAddress(address).GetNibbledAddress(4));
-  message.Set(CZubMavrelMessage::FieldData, data);
-  message.SetCheckSum();
-  return message.GetMessage();
+  CZubMidi unit;
+  unit.mDeviceId = deviceId;
+  unit.mModelId = {0x00, 0x00, 0x60};
+  return CZubMavrelMessage::MakeDt1(unit, address, data).GetMessage();
 }
 
 Bytes IdentityReply(unsigned char deviceId) {

@@ -1,8 +1,6 @@
 // The Standard MIDI File export of the device writer: its exact layout, and a cross-check of a full export with
 // the independent midicsv lister.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +10,6 @@
 
 #include "tests/librarian/model/ReaderFakeUnit.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -99,16 +95,6 @@ TEST_F(SmfExport, AStreamThatFailsGivesFalse) {
   EXPECT_EQ(std::filesystem::file_size(mDir / "x.mid"), 0u);
 }
 
-// Runs a program on a fixed argument list, without a shell; its exit status, or -1.
-int RunProgram(const char* program, const std::string& in, const std::string& out) {
-  char* argv[] = {const_cast<char*>(program), const_cast<char*>(in.c_str()), const_cast<char*>(out.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 // The listing's fields of one line, blanks around them removed.
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -129,7 +115,7 @@ TEST_F(SmfExport, AllPatchesReadBackByMidicsv) {
   for (int row = 0; row < TransferTest::kUserPatches; ++row) rows.push_back(row);
   const Bytes file = Export(0x21, rows);
   EXPECT_EQ(file.size(), 22u + 7 + 258u * 1800 + 4);
-  ASSERT_EQ(RunProgram(kMidiCsv, (mDir / "export.mid").string(), (mDir / "export.csv").string()), 0);
+  ASSERT_EQ(KZTest::RunProgram(kMidiCsv, mDir / "export.mid", mDir / "export.csv"), 0);
 
   std::istringstream listing(KZTest::ReadText(mDir / "export.csv"));
   std::vector<std::vector<std::string>> events;  // track events

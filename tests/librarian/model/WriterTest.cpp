@@ -163,7 +163,7 @@ TEST_F(WriterTest, RowsWithoutAPatchEndTheWrite) {
   EXPECT_EQ(mSetup.Sent("DT1").size(), 18u);
 
   CConcreteParameterArray<CPatch> empty;
-  empty.push_back(new CPatch);  // never initialised: no image
+  empty.push_back(std::make_unique<CPatch>());  // never initialised: no image
   EXPECT_FALSE(mSetup.Writer().Write(0x21, {0}, &empty));
   EXPECT_FALSE(mSetup.Writer().Write(0x21, {0}, nullptr));
   EXPECT_EQ(mSetup.Sent("DT1").size(), 18u);

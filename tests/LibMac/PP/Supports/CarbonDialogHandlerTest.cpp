@@ -11,7 +11,7 @@
 #include "Platform/PowerPlant/URegistrar.h"
 #include "Platform/Toolbox/Clock.h"
 #include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 #include "tests/LibMac/PP/Supports/SupportsTestSupport.h"
 
 namespace {

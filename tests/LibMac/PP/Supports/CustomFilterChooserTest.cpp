@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "LibMac/PP/Supports/CCustomFilterChooser.h"
-#include "Platform/Toolbox/Dialogs.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Dialogs.h"
+#include "Platform/WindowLayer/Windows.h"
 #include "tests/LibMac/PP/Supports/SupportsTestSupport.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"

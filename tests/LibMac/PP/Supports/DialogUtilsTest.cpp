@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LibMac/Utility/DialogUtils.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 #include "tests/LibMac/PP/Supports/SupportsTestSupport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "Platform/PowerPlant/LPane.h"
 #include "Platform/PowerPlant/LTableView.h"
 #include "Platform/PowerPlant/LView.h"
-#include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 namespace TableTest {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LibMac/PP/Supports/PXDrawing.h"
-#include "Platform/Toolbox/Fonts.h"
-#include "Platform/Toolbox/Screen.h"
+#include "Platform/WindowLayer/Fonts.h"
+#include "Platform/WindowLayer/Screen.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "Platform/PowerPlant/LView.h"
 #include "Platform/Toolbox/Clock.h"
-#include "Platform/Toolbox/QuickDraw.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
+#include "Platform/WindowLayer/Windows.h"
 
 namespace TimerTextOutTest {
 

@@ -18,8 +18,8 @@
 
 #include "Platform/Toolbox/AppleEvents.h"
 #include "Platform/Toolbox/Files.h"
-#include "Platform/Toolbox/SingleInstance.h"
-#include "Platform/Toolbox/TerminationSignals.h"
+#include "Platform/WindowLayer/SingleInstance.h"
+#include "Platform/WindowLayer/TerminationSignals.h"
 
 namespace {
 

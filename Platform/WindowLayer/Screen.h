@@ -5,7 +5,7 @@
 // Implemented by the window layer's Qt backend.
 #pragma once
 
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 struct OpaqueGDHandle;
 using GDHandle = OpaqueGDHandle*;

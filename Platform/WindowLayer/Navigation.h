@@ -30,9 +30,9 @@
 #pragma once
 
 #include "Platform/Toolbox/AppleEvents.h"
-#include "Platform/Toolbox/Dialogs.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Files.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 struct __NavDialog;
 using NavDialogRef = __NavDialog*;

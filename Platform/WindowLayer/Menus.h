@@ -22,7 +22,7 @@
 #include <string>
 
 #include "Platform/Toolbox/EventLoop.h"
-#include "Platform/Toolbox/QuickDraw.h"  // Style
+#include "Platform/WindowLayer/QuickDrawPort.h"  // Style
 
 struct OpaqueMenuRef;
 using MenuRef = OpaqueMenuRef*;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 
 namespace {
 

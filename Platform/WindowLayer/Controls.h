@@ -31,10 +31,10 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Toolbox/Dialogs.h"
-#include "Platform/Toolbox/Events.h"
-#include "Platform/Toolbox/Menus.h"
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Dialogs.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/Menus.h"
+#include "Platform/WindowLayer/Windows.h"
 
 struct OpaqueHIViewRef;
 using HIViewRef = OpaqueHIViewRef*;

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "Platform/Toolbox/Windows.h"
+#include "Platform/WindowLayer/Windows.h"
 
 struct OpaqueDialogPtr;
 using DialogRef = OpaqueDialogPtr*;

@@ -4,7 +4,7 @@
 // Implemented by the window layer's Qt backend (Platform/Qt). Main thread only.
 #pragma once
 
-#include "Platform/Toolbox/Menus.h"
+#include "Platform/WindowLayer/Menus.h"
 
 enum : MenuID { kHMHelpMenuID = -16490 };
 

@@ -40,7 +40,7 @@
 
 #include "Platform/Toolbox/EventLoop.h"
 #include "Platform/Toolbox/Files.h"
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 struct OpaqueWindowPtr;
 using WindowRef = OpaqueWindowPtr*;

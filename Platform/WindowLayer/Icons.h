@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Platform/Toolbox/Files.h"
-#include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 struct OpaqueIconRef;
 using IconRef = OpaqueIconRef*;

@@ -1,4 +1,4 @@
-#include "LibMac/Utility/StringFunctions.h"
+#include "LibMac/Utility/Strings/StringFunctions.h"
 
 #include <cstdarg>
 #include <cstdint>
