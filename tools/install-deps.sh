@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libasound2-dev fonts-ipafont-gothic fonts-dejavu-core qt6-translations-l10n
   poppler-utils desktop-file-utils shared-mime-info
   xvfb xdotool x11-apps x11-utils netpbm
-  midicsv clang libclang-rt-dev
+  midicsv clang libclang-rt-dev clang-format
 )
 
 missing=()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything from nothing and runs every test: the ordinary build, the sanitizer build (address and
-# undefined behaviour), and the threaded MIDI tests under the thread sanitizer.
+# Builds everything from nothing and runs every test: the format check, the ordinary build, the sanitizer build
+# (address and undefined behaviour), and the threaded MIDI tests under the thread sanitizer.
 # KZ_SKIP_SANITIZE=1 runs the ordinary build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+bash tools/check-format.sh
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -30,8 +30,9 @@ MenuRef SubMenuOf(SInt16 menuID, SInt32 command) {
   }
   const SInt16 item = menu->IndexFromCommand(command);
   MenuID subMenuID = 0;
-  if (item == 0 || GetMenuItemHierarchicalID(menu->GetMacMenuH(), static_cast<MenuItemIndex>(item), &subMenuID) !=
-                       noErr || subMenuID == 0) {
+  if (item == 0 ||
+      GetMenuItemHierarchicalID(menu->GetMacMenuH(), static_cast<MenuItemIndex>(item), &subMenuID) != noErr ||
+      subMenuID == 0) {
     return nullptr;
   }
   return GetMenuHandle(subMenuID);

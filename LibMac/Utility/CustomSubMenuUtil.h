@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/MacTypes.h"
+#include "Platform/WindowLayer/EventState.h"
 
 class LCommander;
 struct OpaqueMenuRef;

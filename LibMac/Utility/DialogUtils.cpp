@@ -3,14 +3,17 @@
 #include <cstring>
 
 #include "Platform/PowerPlant/UDesktop.h"
-#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/Dialogs.h"
 
 namespace {
 
-constexpr unsigned char kYes[] = "\x03" "Yes";
-constexpr unsigned char kNo[] = "\x02" "No";
-constexpr unsigned char kCancel[] = "\x06" "Cancel";
+constexpr unsigned char kYes[] = "\x03"
+                                 "Yes";
+constexpr unsigned char kNo[] = "\x02"
+                                "No";
+constexpr unsigned char kCancel[] = "\x06"
+                                    "Cancel";
 constexpr unsigned char kNoExplanation[] = "";
 constexpr short kFailedResult = kAlertStdAlertCancelButton;
 
@@ -28,22 +31,16 @@ class StFlag {
 
 AlertType AlertTypeOf(UDialogUtils::EAlertIcon icon) {
   switch (icon) {
-    case UDialogUtils::icon_Note:
-      return kAlertNoteAlert;
-    case UDialogUtils::icon_Caution:
-      return kAlertCautionAlert;
-    case UDialogUtils::icon_Stop:
-      return kAlertStopAlert;
-    default:
-      return kAlertPlainAlert;
+    case UDialogUtils::icon_Note: return kAlertNoteAlert;
+    case UDialogUtils::icon_Caution: return kAlertCautionAlert;
+    case UDialogUtils::icon_Stop: return kAlertStopAlert;
+    default: return kAlertPlainAlert;
   }
 }
 
 void SetButtons(UDialogUtils::EAlertBtn buttons, AlertStdAlertParamRec& params) {
   switch (buttons) {
-    case UDialogUtils::btn_OK:
-      params.defaultText = kAlertDefaultOKText;
-      break;
+    case UDialogUtils::btn_OK: params.defaultText = kAlertDefaultOKText; break;
     case UDialogUtils::btn_OKCancel:
       params.defaultText = kAlertDefaultOKText;
       params.cancelText = kAlertDefaultCancelText;
@@ -57,8 +54,7 @@ void SetButtons(UDialogUtils::EAlertBtn buttons, AlertStdAlertParamRec& params) 
       params.defaultText = kYes;
       params.cancelText = kNo;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

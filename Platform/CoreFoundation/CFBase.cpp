@@ -90,15 +90,11 @@ CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType theType, const void* val
   if (!valuePtr) return nullptr;
   switch (theType) {
     case kCFNumberSInt32Type:
-    case kCFNumberIntType:
-      return new CFOpaqueNumber(SInt64{*static_cast<const SInt32*>(valuePtr)});
-    case kCFNumberSInt64Type:
-      return new CFOpaqueNumber(*static_cast<const SInt64*>(valuePtr));
-    case kCFNumberLongType:
-      return new CFOpaqueNumber(SInt64{*static_cast<const long*>(valuePtr)});
+    case kCFNumberIntType: return new CFOpaqueNumber(SInt64{*static_cast<const SInt32*>(valuePtr)});
+    case kCFNumberSInt64Type: return new CFOpaqueNumber(*static_cast<const SInt64*>(valuePtr));
+    case kCFNumberLongType: return new CFOpaqueNumber(SInt64{*static_cast<const long*>(valuePtr)});
     case kCFNumberFloat64Type:
-    case kCFNumberDoubleType:
-      return new CFOpaqueNumber(*static_cast<const double*>(valuePtr));
+    case kCFNumberDoubleType: return new CFOpaqueNumber(*static_cast<const double*>(valuePtr));
   }
   return nullptr;
 }
@@ -107,15 +103,11 @@ Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePt
   if (!number || !valuePtr) return false;
   switch (theType) {
     case kCFNumberSInt32Type:
-    case kCFNumberIntType:
-      return Store<SInt32>(number->value, valuePtr);
-    case kCFNumberSInt64Type:
-      return Store<SInt64>(number->value, valuePtr);
-    case kCFNumberLongType:
-      return Store<long>(number->value, valuePtr);
+    case kCFNumberIntType: return Store<SInt32>(number->value, valuePtr);
+    case kCFNumberSInt64Type: return Store<SInt64>(number->value, valuePtr);
+    case kCFNumberLongType: return Store<long>(number->value, valuePtr);
     case kCFNumberFloat64Type:
-    case kCFNumberDoubleType:
-      return Store<double>(number->value, valuePtr);
+    case kCFNumberDoubleType: return Store<double>(number->value, valuePtr);
   }
   return false;
 }

@@ -74,27 +74,18 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 const char* IconvName(CFStringEncoding encoding) {
   switch (encoding) {
-    case kCFStringEncodingMacRoman:
-      return "MACINTOSH";
+    case kCFStringEncodingMacRoman: return "MACINTOSH";
     case kCFStringEncodingMacJapanese:
     case kCFStringEncodingShiftJIS:
-    case kCFStringEncodingDOSJapanese:
-      return "CP932";
-    case kCFStringEncodingISOLatin1:
-      return "ISO-8859-1";
-    case kCFStringEncodingWindowsLatin1:
-      return "CP1252";
-    case kCFStringEncodingASCII:
-      return "ASCII";
-    case kCFStringEncodingUTF8:
-      return "UTF-8";
+    case kCFStringEncodingDOSJapanese: return "CP932";
+    case kCFStringEncodingISOLatin1: return "ISO-8859-1";
+    case kCFStringEncodingWindowsLatin1: return "CP1252";
+    case kCFStringEncodingASCII: return "ASCII";
+    case kCFStringEncodingUTF8: return "UTF-8";
     case kCFStringEncodingUTF16:
-    case kCFStringEncodingUTF16BE:
-      return "UTF-16BE";
-    case kCFStringEncodingUTF16LE:
-      return "UTF-16LE";
-    default:
-      return nullptr;
+    case kCFStringEncodingUTF16BE: return "UTF-16BE";
+    case kCFStringEncodingUTF16LE: return "UTF-16LE";
+    default: return nullptr;
   }
 }
 

@@ -21,10 +21,8 @@ bool IsAnnouncement(snd_seq_event_type_t type) {
     case SND_SEQ_EVENT_CLIENT_CHANGE:
     case SND_SEQ_EVENT_PORT_START:
     case SND_SEQ_EVENT_PORT_EXIT:
-    case SND_SEQ_EVENT_PORT_CHANGE:
-      return true;
-    default:
-      return false;
+    case SND_SEQ_EVENT_PORT_CHANGE: return true;
+    default: return false;
   }
 }
 
@@ -74,8 +72,7 @@ OSStatus CAlsaDriver::OpenLocked() {
   mClient = mSeq->ClientId();
   // Only this process routes to its port; other programs do not list it.
   mPort = mSeq->CreateSimplePort(
-      "MIDI",
-      SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT,
+      "MIDI", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
   // The kernel's default pool holds about 4.6 KB of System Exclusive; the largest, ten times that, lets the
   // read thread fall behind for a while without losing input. The buffer takes what the pool holds.
@@ -158,8 +155,8 @@ std::vector<SEndpointInfo> CAlsaDriver::ScanLocked() {
     }
     SAlsaPortInfo port;
     while (mSeq->QueryNextPort(client.client, port)) {
-      AddPortEndpoints(endpoints, client.name.c_str(), client.client, port.name.c_str(), port.port,
-                       port.capability, cardName);
+      AddPortEndpoints(endpoints, client.name.c_str(), client.client, port.name.c_str(), port.port, port.capability,
+                       cardName);
     }
   }
   return endpoints;

@@ -74,8 +74,8 @@ class CAlsaDriver : public CMidiDriver {
   // A destination sent to, by its reference, which stays the same across absences.
   struct SDestination {
     UInt64 address = 0;
-    bool subscribed = false;  // our port to `address`, now
-    bool wanted = false;      // once subscribed: subscribed again whenever the destination comes back
+    bool subscribed = false;                   // our port to `address`, now
+    bool wanted = false;                       // once subscribed: subscribed again whenever the destination comes back
     std::unique_ptr<CAlsaEventCoder> encoder;  // a message may be cut over two sends
     std::mutex sending;                        // the send under way
   };
@@ -84,8 +84,7 @@ class CAlsaDriver : public CMidiDriver {
   // A port or client that went took its subscriptions with it (port -1: every port of the client).
   void ForgetSubscriptionsLocked(int client, int port);
   // After a scan: wanted subscriptions to endpoints present again are made anew.
-  void RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints,
-                                const std::vector<MIDIEndpointRef>& refs);
+  void RenewSubscriptionsLocked(const std::vector<SEndpointInfo>& endpoints, const std::vector<MIDIEndpointRef>& refs);
 
   CMidiServer& mServer;
   std::mutex mSeqMutex;  // every call on mSeq

@@ -13,22 +13,14 @@ constexpr UInt8 kSysExEnd = 0xF7;
 // The byte of a real-time event; 0 for every other event.
 UInt8 RealTimeByte(snd_seq_event_type_t type) {
   switch (type) {
-    case SND_SEQ_EVENT_CLOCK:
-      return 0xF8;
-    case SND_SEQ_EVENT_TICK:
-      return 0xF9;
-    case SND_SEQ_EVENT_START:
-      return 0xFA;
-    case SND_SEQ_EVENT_CONTINUE:
-      return 0xFB;
-    case SND_SEQ_EVENT_STOP:
-      return 0xFC;
-    case SND_SEQ_EVENT_SENSING:
-      return 0xFE;
-    case SND_SEQ_EVENT_RESET:
-      return 0xFF;
-    default:
-      return 0;
+    case SND_SEQ_EVENT_CLOCK: return 0xF8;
+    case SND_SEQ_EVENT_TICK: return 0xF9;
+    case SND_SEQ_EVENT_START: return 0xFA;
+    case SND_SEQ_EVENT_CONTINUE: return 0xFB;
+    case SND_SEQ_EVENT_STOP: return 0xFC;
+    case SND_SEQ_EVENT_SENSING: return 0xFE;
+    case SND_SEQ_EVENT_RESET: return 0xFF;
+    default: return 0;
   }
 }
 

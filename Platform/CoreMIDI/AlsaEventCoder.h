@@ -65,8 +65,7 @@ std::size_t CAlsaEventCoder::Encode(const UInt8* bytes, std::size_t length, Emit
 }
 
 template <typename Sink>
-std::size_t CAlsaEventCoder::Decode(const snd_seq_event_t& event, UInt8* buffer, std::size_t capacity,
-                                    Sink&& sink) {
+std::size_t CAlsaEventCoder::Decode(const snd_seq_event_t& event, UInt8* buffer, std::size_t capacity, Sink&& sink) {
   if (event.type == SND_SEQ_EVENT_SYSEX && event.data.ext.len > capacity) {
     // Too long for one piece: copied as the coder would, a piece at a time.
     const auto* data = static_cast<const UInt8*>(event.data.ext.ptr);

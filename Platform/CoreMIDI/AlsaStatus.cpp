@@ -6,17 +6,13 @@ namespace KZMIDI {
 
 OSStatus AlsaStatus(int error, OSStatus otherwise) {
   switch (-error) {
-    case EBUSY:
-      return kMIDIDeviceInUse;
+    case EBUSY: return kMIDIDeviceInUse;
     case EPERM:
-    case EACCES:
-      return kMIDINotPermitted;
+    case EACCES: return kMIDINotPermitted;
     case ENODEV:
     case ENOENT:
-    case ENXIO:
-      return kMIDIObjectNotFound;
-    default:
-      return otherwise;
+    case ENXIO: return kMIDIObjectNotFound;
+    default: return otherwise;
   }
 }
 

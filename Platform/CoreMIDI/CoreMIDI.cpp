@@ -44,8 +44,7 @@ OSStatus MIDIObjectFindByUniqueID(MIDIUniqueID id, MIDIObjectRef* outObject, MID
   return Server().FindByUniqueID(id, outObject, outType);
 }
 
-OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notifyProc, void* notifyRefCon,
-                          MIDIClientRef* outClient) {
+OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notifyProc, void* notifyRefCon, MIDIClientRef* outClient) {
   return Server().CreateClient(name, notifyProc, notifyRefCon, outClient);
 }
 
@@ -99,9 +98,7 @@ OSStatus MIDIDestinationCreate(MIDIClientRef client, const char* name, MIDIReadP
 
 OSStatus MIDIEndpointDispose(MIDIEndpointRef endpoint) { return Server().DisposeVirtual(endpoint); }
 
-OSStatus MIDIReceived(MIDIEndpointRef src, const MIDIPacketList* pktlist) {
-  return Server().Received(src, pktlist);
-}
+OSStatus MIDIReceived(MIDIEndpointRef src, const MIDIPacketList* pktlist) { return Server().Received(src, pktlist); }
 
 MIDITimeStamp MIDIGetCurrentHostTime() { return Microseconds() * 1000u; }
 

@@ -158,8 +158,7 @@ using MIDIReadProc = void (*)(const MIDIPacketList* pktlist, void* readProcRefCo
 // A client receives the notifications queued after its creation. kMIDIServerStartErr when the driver could
 // not start as it should (the ALSA sequencer is there but refused it what it needs); without a sequencer at
 // all clients are made, and there are no endpoints.
-OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notifyProc, void* notifyRefCon,
-                          MIDIClientRef* outClient);
+OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notifyProc, void* notifyRefCon, MIDIClientRef* outClient);
 // Disposes the client's ports and endpoints too.
 OSStatus MIDIClientDispose(MIDIClientRef client);
 

@@ -39,8 +39,8 @@ std::string AlsaEndpointName(std::string_view clientName, std::string_view portN
   return name;
 }
 
-MIDIUniqueID DeriveUniqueID(EDirection direction, std::string_view deviceName, std::string_view portName,
-                            unsigned rank, std::string_view cardName) {
+MIDIUniqueID DeriveUniqueID(EDirection direction, std::string_view deviceName, std::string_view portName, unsigned rank,
+                            std::string_view cardName) {
   CHash hash;
   hash.AddByte(direction == EDirection::Source ? 'S' : 'D');
   hash.Add(deviceName);

@@ -17,8 +17,8 @@ std::string AlsaEndpointName(std::string_view clientName, std::string_view portN
 // (0 for the first of them), and so does `cardName`, the long name of the sound card of a device (empty for
 // endpoints of no card, whose IDs stay what they were before it counted). Never 0 or -1, and a source and a
 // destination of one port differ.
-MIDIUniqueID DeriveUniqueID(EDirection direction, std::string_view deviceName, std::string_view portName,
-                            unsigned rank, std::string_view cardName = {});
+MIDIUniqueID DeriveUniqueID(EDirection direction, std::string_view deviceName, std::string_view portName, unsigned rank,
+                            std::string_view cardName = {});
 
 // The candidate after `id` when `id` is taken: the next value that is neither 0 nor -1.
 MIDIUniqueID NextUniqueID(MIDIUniqueID id);

@@ -436,8 +436,8 @@ OSStatus CMidiServer::Send(MIDIPortRef portRef, MIDIEndpointRef dest, const MIDI
   return driver != nullptr ? driver->Send(dest, address, list) : kMIDINoCurrentSetup;
 }
 
-OSStatus CMidiServer::CreateVirtual(MIDIClientRef clientRef, EDirection direction, const char* name,
-                                    MIDIReadProc proc, void* refCon, MIDIEndpointRef* outEndpoint) {
+OSStatus CMidiServer::CreateVirtual(MIDIClientRef clientRef, EDirection direction, const char* name, MIDIReadProc proc,
+                                    void* refCon, MIDIEndpointRef* outEndpoint) {
   if (outEndpoint == nullptr || name == nullptr || (direction == EDirection::Destination && proc == nullptr)) {
     return paramErr;
   }
@@ -589,8 +589,7 @@ std::vector<MIDIEndpointRef> CMidiServer::ReplaceDriverEndpoints(const std::vect
   return refs;
 }
 
-void CMidiServer::DeliverFromSource(CDeliveryContext& context, MIDIEndpointRef source,
-                                    const MIDIPacketList* list) {
+void CMidiServer::DeliverFromSource(CDeliveryContext& context, MIDIEndpointRef source, const MIDIPacketList* list) {
   // Taken in batches on the stack: the connection list may change between them, which at worst repeats or
   // skips one port while it is being connected or disconnected.
   constexpr std::size_t kBatch = 16;
@@ -621,8 +620,7 @@ void CMidiServer::DeliverFromSource(CDeliveryContext& context, MIDIEndpointRef s
   }
 }
 
-void CMidiServer::DeliverToDestination(CDeliveryContext& context, MIDIEndpointRef dest,
-                                       const MIDIPacketList* list) {
+void CMidiServer::DeliverToDestination(CDeliveryContext& context, MIDIEndpointRef dest, const MIDIPacketList* list) {
   const std::lock_guard<std::mutex> callbacks(context.CallbackMutex());
   MIDIReadProc proc = nullptr;
   void* refCon = nullptr;

@@ -60,8 +60,8 @@ class CMidiServer {
 
   OSStatus Send(MIDIPortRef port, MIDIEndpointRef dest, const MIDIPacketList* list);
 
-  OSStatus CreateVirtual(MIDIClientRef client, EDirection direction, const char* name, MIDIReadProc proc,
-                         void* refCon, MIDIEndpointRef* outEndpoint);
+  OSStatus CreateVirtual(MIDIClientRef client, EDirection direction, const char* name, MIDIReadProc proc, void* refCon,
+                         MIDIEndpointRef* outEndpoint);
   OSStatus DisposeVirtual(MIDIEndpointRef endpoint);
   OSStatus Received(MIDIEndpointRef source, const MIDIPacketList* list);
 

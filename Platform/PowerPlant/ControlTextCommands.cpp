@@ -53,9 +53,7 @@ void ReplaceSelection(HIViewRef control, const std::string& bytes, SInt32 maxByt
 
 Boolean Obey(HIViewRef control, CommandT command, SInt32 maxBytes, Boolean editable) {
   switch (command) {
-    case cmd_Copy:
-      UScrap::SetData(kScrapFlavorTypeText, SelectedBytes(control), true);
-      return true;
+    case cmd_Copy: UScrap::SetData(kScrapFlavorTypeText, SelectedBytes(control), true); return true;
     case cmd_Cut:
       UScrap::SetData(kScrapFlavorTypeText, SelectedBytes(control), true);
       if (editable) {
@@ -74,31 +72,19 @@ Boolean Obey(HIViewRef control, CommandT command, SInt32 maxBytes, Boolean edita
       }
       return true;
     }
-    case cmd_SelectAll:
-      SetControlEditTextSelection(control, 0, SInt32(GetControlText(control).size()));
-      return true;
-    default:
-      return false;
+    case cmd_SelectAll: SetControlEditTextSelection(control, 0, SInt32(GetControlText(control).size())); return true;
+    default: return false;
   }
 }
 
 Boolean FindStatus(HIViewRef control, CommandT command, Boolean editable, Boolean& outEnabled) {
   switch (command) {
-    case cmd_Copy:
-      outEnabled = !SelectedBytes(control).empty();
-      return true;
+    case cmd_Copy: outEnabled = !SelectedBytes(control).empty(); return true;
     case cmd_Cut:
-    case cmd_Clear:
-      outEnabled = editable && !SelectedBytes(control).empty();
-      return true;
-    case cmd_Paste:
-      outEnabled = editable && UScrap::HasData(kScrapFlavorTypeText);
-      return true;
-    case cmd_SelectAll:
-      outEnabled = !GetControlText(control).empty();
-      return true;
-    default:
-      return false;
+    case cmd_Clear: outEnabled = editable && !SelectedBytes(control).empty(); return true;
+    case cmd_Paste: outEnabled = editable && UScrap::HasData(kScrapFlavorTypeText); return true;
+    case cmd_SelectAll: outEnabled = !GetControlText(control).empty(); return true;
+    default: return false;
   }
 }
 

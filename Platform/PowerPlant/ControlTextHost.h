@@ -24,8 +24,7 @@ void ApplyTextTraits(const LControlImp& imp, ResIDT textTraitsID);
 
 // The steps a newly made control takes first (owner, traits) and last (change notification, focus).
 void Adopt(HIViewRef control, void* owner, ResIDT textTraitsID);
-void Listen(HIViewRef control, WindowRef window, ControlValueChangedProcPtr changedProc, void* owner,
-            Boolean isTarget);
+void Listen(HIViewRef control, WindowRef window, ControlValueChangedProcPtr changedProc, void* owner, Boolean isTarget);
 
 void TakeFocus(LControlImp& imp, WindowRef window);
 // Clears the window's keyboard focus only while it is on this control.
@@ -42,8 +41,8 @@ Boolean FindStatus(LControlImp& imp, CommandT command, Boolean editable, Boolean
 }  // namespace PP_TextHost
 
 template <class OnChange>
-Boolean PP_TextHost::Obey(LControlImp& imp, CommandT command, SInt32 maxBytes, Boolean editable,
-                          std::string& ioKept, OnChange changed) {
+Boolean PP_TextHost::Obey(LControlImp& imp, CommandT command, SInt32 maxBytes, Boolean editable, std::string& ioKept,
+                          OnChange changed) {
   HIViewRef control = imp.GetControl();
   if (control == nullptr || !PP_TextCommands::Obey(control, command, maxBytes, editable)) {
     return false;

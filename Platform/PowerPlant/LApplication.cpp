@@ -15,17 +15,21 @@ constexpr EventKind kApplicationActivated = 1;
 constexpr EventKind kApplicationDeactivated = 2;
 
 constexpr EventTypeSpec kApplicationEvents[] = {
-    {kEventClassCommand, kEventCommandProcess},      {kEventClassAppleEvent, kEventAppleEventReceived},
-    {kEventClassKeyboard, kEventRawKeyDown},         {kEventClassKeyboard, kEventRawKeyRepeat},
-    {kEventClassKeyboard, kEventRawKeyUp},           {kEventClassApplication, kApplicationActivated},
-    {kEventClassApplication, kApplicationDeactivated}, {kEventClassClassLibrary, kEventClassLibraryInitialize},
+    {kEventClassCommand, kEventCommandProcess},
+    {kEventClassAppleEvent, kEventAppleEventReceived},
+    {kEventClassKeyboard, kEventRawKeyDown},
+    {kEventClassKeyboard, kEventRawKeyRepeat},
+    {kEventClassKeyboard, kEventRawKeyUp},
+    {kEventClassApplication, kApplicationActivated},
+    {kEventClassApplication, kApplicationDeactivated},
+    {kEventClassClassLibrary, kEventClassLibraryInitialize},
 };
 
 constexpr std::pair<AEEventClass, AEEventID> kAppleEvents[] = {
-    {kCoreEventClass, kAEOpenApplication}, {kCoreEventClass, kAEOpenDocuments},
-    {kCoreEventClass, kAEPrintDocuments},  {kCoreEventClass, kAEQuitApplication},
+    {kCoreEventClass, kAEOpenApplication},   {kCoreEventClass, kAEOpenDocuments},
+    {kCoreEventClass, kAEPrintDocuments},    {kCoreEventClass, kAEQuitApplication},
     {kCoreEventClass, kAEReopenApplication}, {kAECoreSuite, kAEClose},
-    {kAECoreSuite, kAECreateElement},      {kAECoreSuite, kAESave},
+    {kAECoreSuite, kAECreateElement},        {kAECoreSuite, kAESave},
 };
 
 }  // namespace
@@ -82,14 +86,9 @@ void LApplication::EventKeyUp(const EventRecord&) {}
 
 Boolean LApplication::ObeyCommand(CommandT command, void* ioParam) {
   switch (command) {
-    case cmd_Quit:
-      DoQuit(kAEAsk);
-      return true;
-    case cmd_About:
-      ShowAboutBox();
-      return true;
-    default:
-      return LCommander::ObeyCommand(command, ioParam);
+    case cmd_Quit: DoQuit(kAEAsk); return true;
+    case cmd_About: ShowAboutBox(); return true;
+    default: return LCommander::ObeyCommand(command, ioParam);
   }
 }
 
@@ -168,21 +167,18 @@ void LApplication::HandleAppleEventAll(const AppleEvent& appleEvent, AppleEvent&
 void LApplication::HandleAppleEvent(const AppleEvent& appleEvent, AppleEvent&, AEDesc&, SInt32 eventNumber) {
   switch (eventNumber) {
     case ae_OpenApp:
-    case ae_ReopenApp:
-      return;
+    case ae_ReopenApp: return;
     case ae_Quit: {
       SInt32 option = kAEAsk;
       DescType type = 0;
       Size size = 0;
-      if (AEGetParamPtr(&appleEvent, keyAESaveOptions, typeEnumerated, &type, &option, sizeof option, &size) !=
-          noErr) {
+      if (AEGetParamPtr(&appleEvent, keyAESaveOptions, typeEnumerated, &type, &option, sizeof option, &size) != noErr) {
         option = kAEAsk;
       }
       DoQuit(option);
       return;
     }
-    default:
-      throw ExceptionCode(errAEEventNotHandled);
+    default: throw ExceptionCode(errAEEventNotHandled);
   }
 }
 
@@ -245,9 +241,8 @@ void LApplication::MenuPump(void*) { UpdateMenusIfNeeded(); }
 
 OSStatus LApplication::ApplicationEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData) {
   auto* app = static_cast<LApplication*>(userData);
-  return LEventHandler::Dispatch(callRef, event, [app](EventHandlerCallRef ref, EventRef e) {
-    return app->HandleApplicationEvent(ref, e);
-  });
+  return LEventHandler::Dispatch(
+      callRef, event, [app](EventHandlerCallRef ref, EventRef e) { return app->HandleApplicationEvent(ref, e); });
 }
 
 OSStatus LApplication::HandleApplicationEvent(EventHandlerCallRef, EventRef event) {
@@ -259,8 +254,8 @@ OSStatus LApplication::HandleApplicationEvent(EventHandlerCallRef, EventRef even
   }
   if (eventClass == kEventClassCommand && kind == kEventCommandProcess) {
     HICommand command;
-    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr,
-                          &command) != noErr) {
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command) !=
+        noErr) {
       return eventNotHandledErr;
     }
     CommandT number = cmd_Nothing;

@@ -54,8 +54,7 @@ class LApplication : public LCommander {
   virtual void EventKeyUp(const EventRecord& keyEvent);
 
   // The entry of every Apple event; the default hands it to HandleAppleEvent.
-  virtual void HandleAppleEventAll(const AppleEvent& appleEvent, AppleEvent& reply, AEDesc& result,
-                                   SInt32 eventNumber);
+  virtual void HandleAppleEventAll(const AppleEvent& appleEvent, AppleEvent& reply, AEDesc& result, SInt32 eventNumber);
   // Open application and reopen do nothing; quit quits with the event's saving option (kAEAsk without
   // one). Others throw errAEEventNotHandled.
   virtual void HandleAppleEvent(const AppleEvent& appleEvent, AppleEvent& reply, AEDesc& result, SInt32 eventNumber);

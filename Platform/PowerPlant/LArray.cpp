@@ -129,9 +129,7 @@ ArrayIndexT LArray::InsertItemsAt(UInt32 count, ArrayIndexT atIndex, const void*
   return atIndex;
 }
 
-ArrayIndexT LArray::AddItem(const void* item, UInt32 itemSize) {
-  return InsertItemsAt(1, index_Last, item, itemSize);
-}
+ArrayIndexT LArray::AddItem(const void* item, UInt32 itemSize) { return InsertItemsAt(1, index_Last, item, itemSize); }
 
 void LArray::RemoveItemsAt(UInt32 count, ArrayIndexT atIndex) {
   if (!ValidIndex(atIndex) || count == 0) return;
@@ -171,8 +169,7 @@ ArrayIndexT LArray::AssignItemsAt(UInt32 count, ArrayIndexT atIndex, const void*
                    mItems.begin() + static_cast<std::ptrdiff_t>(atIndex) * mItemSize);
       --mItemCount;
       const ArrayIndexT newIndex = SortedIndexFor(copy.data());
-      mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(newIndex - 1) * mItemSize, copy.begin(),
-                    copy.end());
+      mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(newIndex - 1) * mItemSize, copy.begin(), copy.end());
       ++mItemCount;
       return newIndex;
     }

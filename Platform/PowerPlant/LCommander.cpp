@@ -128,8 +128,8 @@ void LCommander::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolea
   }
 }
 
-void LCommander::ProcessCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
-                                      UInt16& outMark, Str255 outName) {
+void LCommander::ProcessCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName) {
   SCommandStatus status{command, &outEnabled, &outUsesMark, &outMark, outName};
   if (ExecuteAttachments(msg_CommandStatus, &status)) {
     FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);

@@ -25,8 +25,7 @@ LControlPane::LControlPane(const SPaneInfo& paneInfo, MessageT valueMessage, SIn
   CopyPString(title, mTitle);
 }
 
-LControlPane::LControlPane(LStream* stream)
-    : TControlImpPane(stream) {}
+LControlPane::LControlPane(LStream* stream) : TControlImpPane(stream) {}
 
 LControlPane::~LControlPane() { mImp.Dispose(); }
 

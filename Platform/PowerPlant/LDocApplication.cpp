@@ -24,8 +24,8 @@ void ThrowIfError(OSErr error) {
 
 void SendToSelf(AppleEvent& event) {
   StAEDescriptor reply;
-  ThrowIfError(AESend(&event, &reply, kAENoReply | kAECanInteract, kAENormalPriority, kAEDefaultTimeout, nullptr,
-                      nullptr));
+  ThrowIfError(
+      AESend(&event, &reply, kAENoReply | kAECanInteract, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr));
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ LDocument* LDocApplication::MakeNewDocument() { return nullptr; }
 
 void LDocApplication::SendAEOpenDoc(const FSSpec& fileSpec) {
   StAEDescriptor event;
-  ThrowIfError(AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, nullptr, kAutoGenerateReturnID,
-                                  kAnyTransactionID, &event));
+  ThrowIfError(
+      AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, nullptr, kAutoGenerateReturnID, kAnyTransactionID, &event));
   StAEDescriptor files;
   ThrowIfError(AECreateList(nullptr, 0, false, &files));
   ThrowIfError(AEPutPtr(&files, 0, typeFSS, &fileSpec, sizeof fileSpec));
@@ -50,8 +50,8 @@ void LDocApplication::SendAEOpenDoc(const FSSpec& fileSpec) {
 
 void LDocApplication::SendAECreateDocument() {
   StAEDescriptor event;
-  ThrowIfError(AECreateAppleEvent(kAECoreSuite, kAECreateElement, nullptr, kAutoGenerateReturnID,
-                                  kAnyTransactionID, &event));
+  ThrowIfError(
+      AECreateAppleEvent(kAECoreSuite, kAECreateElement, nullptr, kAutoGenerateReturnID, kAnyTransactionID, &event));
   const DescType documentClass = FourCC("docu");
   ThrowIfError(AEPutParamPtr(&event, keyAEObjectClass, typeType, &documentClass, sizeof documentClass));
   SendToSelf(event.Get());
@@ -59,19 +59,14 @@ void LDocApplication::SendAECreateDocument() {
 
 Boolean LDocApplication::ObeyCommand(CommandT command, void* ioParam) {
   switch (command) {
-    case cmd_New:
-      SendAECreateDocument();
-      return true;
-    case cmd_Open:
-      ChooseDocument();
-      return true;
-    default:
-      return LApplication::ObeyCommand(command, ioParam);
+    case cmd_New: SendAECreateDocument(); return true;
+    case cmd_Open: ChooseDocument(); return true;
+    default: return LApplication::ObeyCommand(command, ioParam);
   }
 }
 
-void LDocApplication::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
-                                        UInt16& outMark, Str255 outName) {
+void LDocApplication::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                        Str255 outName) {
   if (command == cmd_New || command == cmd_Open) {
     outEnabled = true;
     return;
@@ -97,10 +92,7 @@ void LDocApplication::HandleAppleEvent(const AppleEvent& appleEvent, AppleEvent&
       }
       return;
     }
-    case ae_CreateElement:
-      MakeNewDocument();
-      return;
-    default:
-      LApplication::HandleAppleEvent(appleEvent, reply, result, eventNumber);
+    case ae_CreateElement: MakeNewDocument(); return;
+    default: LApplication::HandleAppleEvent(appleEvent, reply, result, eventNumber);
   }
 }

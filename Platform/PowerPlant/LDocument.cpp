@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/Dialogs.h"
 
 namespace {
 
@@ -73,11 +73,9 @@ void LDocument::AttemptClose(Boolean) {
       case answer_Save:
         if (!SaveForClose()) return;
         break;
-      case answer_DontSave:
-        break;
+      case answer_DontSave: break;
       case answer_Cancel:
-      default:
-        return;
+      default: return;
     }
   }
   Close();
@@ -139,20 +137,15 @@ LDocument::ESaveAnswer LDocument::AskSaveChanges(Boolean quitting) {
     return answer_Cancel;
   }
   switch (itemHit) {
-    case kAlertStdAlertOKButton:
-      return answer_Save;
-    case kAlertStdAlertOtherButton:
-      return answer_DontSave;
-    default:
-      return answer_Cancel;
+    case kAlertStdAlertOKButton: return answer_Save;
+    case kAlertStdAlertOtherButton: return answer_DontSave;
+    default: return answer_Cancel;
   }
 }
 
 Boolean LDocument::ObeyCommand(CommandT command, void* ioParam) {
   switch (command) {
-    case cmd_Close:
-      AttemptClose(true);
-      return true;
+    case cmd_Close: AttemptClose(true); return true;
     case cmd_Save:
       if (IsSpecified()) {
         DoSave();
@@ -166,11 +159,8 @@ Boolean LDocument::ObeyCommand(CommandT command, void* ioParam) {
       AskSaveAs(fileSpec, true);
       return true;
     }
-    case cmd_Revert:
-      DoRevert();
-      return true;
-    default:
-      return LCommander::ObeyCommand(command, ioParam);
+    case cmd_Revert: DoRevert(); return true;
+    default: return LCommander::ObeyCommand(command, ioParam);
   }
 }
 
@@ -178,16 +168,9 @@ void LDocument::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean
                                   Str255 outName) {
   switch (command) {
     case cmd_Close:
-    case cmd_SaveAs:
-      outEnabled = true;
-      return;
-    case cmd_Save:
-      outEnabled = IsModified() || !IsSpecified();
-      return;
-    case cmd_Revert:
-      outEnabled = IsModified() && IsSpecified();
-      return;
-    default:
-      LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+    case cmd_SaveAs: outEnabled = true; return;
+    case cmd_Save: outEnabled = IsModified() || !IsSpecified(); return;
+    case cmd_Revert: outEnabled = IsModified() && IsSpecified(); return;
+    default: LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
   }
 }

@@ -28,8 +28,7 @@ LEditText::LEditText(const SPaneInfo& paneInfo, LCommander* superCommander, Cons
       mKeyFilter(keyFilter),
       mText(BytesOf(text)) {}
 
-LEditText::LEditText(LStream* stream)
-    : TControlImpPane(stream), LCommander(GetDefaultCommander()) {
+LEditText::LEditText(LStream* stream) : TControlImpPane(stream), LCommander(GetDefaultCommander()) {
   SInt16 filterCode = keyFilter_None;
   *stream >> mValueMessage >> mTextTraitsID >> mMaxChars >> filterCode >> mAttributes;
   mText = stream->ReadPString();
@@ -209,10 +208,8 @@ Boolean LEditText::HandleKeyPress(const EventRecord& keyEvent) {
         HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
       }
       return true;
-    case keyStatus_Reject:
-      return true;
-    default:
-      return LCommander::HandleKeyPress(keyEvent);
+    case keyStatus_Reject: return true;
+    default: return LCommander::HandleKeyPress(keyEvent);
   }
 }
 

@@ -54,7 +54,7 @@ void LInPlaceEditField::DeleteLater(EventLoopTimerRef timer, void* userData) {
 Boolean LInPlaceEditField::HandleKeyPress(const EventRecord& keyEvent) {
   const auto charCode = UInt8(keyEvent.message & charCodeMask);
   if ((keyEvent.modifiers & cmdKey) == 0 && (charCode == kReturnCharCode || charCode == kEnterCharCode ||
-                                              charCode == kEscapeCharCode || charCode == kTabCharCode)) {
+                                             charCode == kEscapeCharCode || charCode == kTabCharCode)) {
     StopEditing();
     return true;
   }
@@ -69,8 +69,8 @@ void LInPlaceEditField::AdjustSize() {
   }
   UTextTraits::SetPortTextTraits(mTextTraitsID);
   const std::string text = GetText();
-  FitFrameToTextWidth(SInt16(TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 32767))) +
-                             kTextMargin));
+  FitFrameToTextWidth(
+      SInt16(TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 32767))) + kTextMargin));
 }
 
 void LInPlaceEditField::FitFrameToTextWidth(SInt16 textWidth) {

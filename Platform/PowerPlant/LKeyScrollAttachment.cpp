@@ -26,20 +26,11 @@ void LKeyScrollAttachment::ExecuteSelf(MessageT, void* ioParam) {
   mViewToScroll->GetScrollUnit(unit);
   const SInt32 page = std::max<SInt32>(frame.height - unit.v, unit.v);
   switch (event.message & charCodeMask) {
-    case kHomeCharCode:
-      mViewToScroll->ScrollPinnedImageTo(position.h, 0, true);
-      break;
-    case kEndCharCode:
-      mViewToScroll->ScrollPinnedImageTo(position.h, image.height - frame.height, true);
-      break;
-    case kPageUpCharCode:
-      mViewToScroll->ScrollPinnedImageBy(0, -page, true);
-      break;
-    case kPageDownCharCode:
-      mViewToScroll->ScrollPinnedImageBy(0, page, true);
-      break;
-    default:
-      return;
+    case kHomeCharCode: mViewToScroll->ScrollPinnedImageTo(position.h, 0, true); break;
+    case kEndCharCode: mViewToScroll->ScrollPinnedImageTo(position.h, image.height - frame.height, true); break;
+    case kPageUpCharCode: mViewToScroll->ScrollPinnedImageBy(0, -page, true); break;
+    case kPageDownCharCode: mViewToScroll->ScrollPinnedImageBy(0, page, true); break;
+    default: return;
   }
   mExecuteHost = false;
 }

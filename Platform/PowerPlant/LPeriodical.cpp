@@ -4,8 +4,7 @@
 
 namespace {
 
-void StartTask(std::unique_ptr<TTimerTask<LPeriodical>>& task, LPeriodical* periodical,
-               EventTimerInterval interval) {
+void StartTask(std::unique_ptr<TTimerTask<LPeriodical>>& task, LPeriodical* periodical, EventTimerInterval interval) {
   if (!task) {
     task = std::make_unique<TTimerTask<LPeriodical>>(periodical, &LPeriodical::DoTimerTask);
   }

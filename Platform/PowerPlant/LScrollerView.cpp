@@ -154,16 +154,11 @@ void LScrollerView::ListenToMessage(MessageT message, void* ioParam) {
 SInt32 LScrollerView::StepFor(ControlPartCode part, SInt32 frameExtent, SInt32 unit) {
   unit = std::max<SInt32>(unit, 1);
   switch (part) {
-    case kControlUpButtonPart:
-      return -unit;
-    case kControlDownButtonPart:
-      return unit;
-    case kControlPageUpPart:
-      return -std::max<SInt32>(frameExtent / unit - 1, 1) * unit;
-    case kControlPageDownPart:
-      return std::max<SInt32>(frameExtent / unit - 1, 1) * unit;
-    default:
-      return 0;
+    case kControlUpButtonPart: return -unit;
+    case kControlDownButtonPart: return unit;
+    case kControlPageUpPart: return -std::max<SInt32>(frameExtent / unit - 1, 1) * unit;
+    case kControlPageDownPart: return std::max<SInt32>(frameExtent / unit - 1, 1) * unit;
+    default: return 0;
   }
 }
 

@@ -26,8 +26,8 @@ class LScrollerView : public LView, public LListener {
   // Indents: space left free at the bar's ends; a negative left (top) indent means no horizontal
   // (vertical) bar.
   LScrollerView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, SInt16 horizBarLeftIndent,
-                SInt16 horizBarRightIndent, SInt16 vertBarTopIndent, SInt16 vertBarBottomIndent,
-                LView* scrollingView, Boolean liveScrolling);
+                SInt16 horizBarRightIndent, SInt16 vertBarTopIndent, SInt16 vertBarBottomIndent, LView* scrollingView,
+                Boolean liveScrolling);
   // The view's data, then the horizontal bar's left and right indents, the vertical bar's top and bottom
   // indents (2 each), the scrolling view's pane ID (4) and live scrolling (1).
   explicit LScrollerView(LStream* stream);

@@ -13,8 +13,7 @@ LStaticText::LStaticText(const SPaneInfo& paneInfo, ConstStringPtr text, ResIDT 
   }
 }
 
-LStaticText::LStaticText(LStream* stream)
-    : TControlImpPane(stream) {
+LStaticText::LStaticText(LStream* stream) : TControlImpPane(stream) {
   *stream >> mTextTraitsID;
   mText = stream->ReadPString();
 }

@@ -6,17 +6,10 @@
 void LStream::SetMarker(SInt32 offset, SInt16 fromWhere) {
   SInt32 marker = mMarker;
   switch (fromWhere) {
-    case streamFrom_Start:
-      marker = offset;
-      break;
-    case streamFrom_End:
-      marker = GetLength() - offset;
-      break;
-    case streamFrom_Marker:
-      marker = mMarker + offset;
-      break;
-    default:
-      break;
+    case streamFrom_Start: marker = offset; break;
+    case streamFrom_End: marker = GetLength() - offset; break;
+    case streamFrom_Marker: marker = mMarker + offset; break;
+    default: break;
   }
   mMarker = std::clamp<SInt32>(marker, 0, GetLength());
 }
@@ -69,12 +62,14 @@ void WriteBigEndian(LStream& stream, T value) {
 
 }  // namespace
 
+// clang-format off
 LStream& LStream::operator>>(SInt8& value) { value = ReadBigEndian<SInt8>(*this); return *this; }
 LStream& LStream::operator>>(UInt8& value) { value = ReadBigEndian<UInt8>(*this); return *this; }
 LStream& LStream::operator>>(SInt16& value) { value = ReadBigEndian<SInt16>(*this); return *this; }
 LStream& LStream::operator>>(UInt16& value) { value = ReadBigEndian<UInt16>(*this); return *this; }
 LStream& LStream::operator>>(SInt32& value) { value = ReadBigEndian<SInt32>(*this); return *this; }
 LStream& LStream::operator>>(UInt32& value) { value = ReadBigEndian<UInt32>(*this); return *this; }
+// clang-format on
 
 LStream& LStream::operator>>(bool& value) {
   value = ReadBigEndian<UInt8>(*this) != 0;
@@ -116,6 +111,7 @@ LStream& LStream::operator>>(SDimension32& value) {
   return *this;
 }
 
+// clang-format off
 LStream& LStream::operator<<(SInt8 value) { WriteBigEndian(*this, value); return *this; }
 LStream& LStream::operator<<(UInt8 value) { WriteBigEndian(*this, value); return *this; }
 LStream& LStream::operator<<(SInt16 value) { WriteBigEndian(*this, value); return *this; }
@@ -123,6 +119,7 @@ LStream& LStream::operator<<(UInt16 value) { WriteBigEndian(*this, value); retur
 LStream& LStream::operator<<(SInt32 value) { WriteBigEndian(*this, value); return *this; }
 LStream& LStream::operator<<(UInt32 value) { WriteBigEndian(*this, value); return *this; }
 LStream& LStream::operator<<(bool value) { WriteBigEndian<UInt8>(*this, value ? 1 : 0); return *this; }
+// clang-format on
 
 LStream& LStream::operator<<(const Rect& value) {
   return *this << value.top << value.left << value.bottom << value.right;

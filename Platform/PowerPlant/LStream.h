@@ -36,9 +36,9 @@ class LStream {
   LStream& operator>>(UInt16& value);
   LStream& operator>>(SInt32& value);
   LStream& operator>>(UInt32& value);
-  LStream& operator>>(bool& value);  // one byte, nonzero true
-  LStream& operator>>(Rect& value);  // top, left, bottom, right
-  LStream& operator>>(Point& value);  // v, h
+  LStream& operator>>(bool& value);      // one byte, nonzero true
+  LStream& operator>>(Rect& value);      // top, left, bottom, right
+  LStream& operator>>(Point& value);     // v, h
   LStream& operator>>(SPoint32& value);  // h, v
   LStream& operator>>(SDimension16& value);
   LStream& operator>>(SDimension32& value);

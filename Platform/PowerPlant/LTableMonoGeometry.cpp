@@ -5,8 +5,8 @@
 LTableMonoGeometry::LTableMonoGeometry(LTableView* tableView, UInt16 colWidth, UInt16 rowHeight)
     : LTableGeometry(tableView), mColWidth(colWidth), mRowHeight(rowHeight) {}
 
-void LTableMonoGeometry::GetImageCellBounds(const STableCell& cell, SInt32& outLeft, SInt32& outTop,
-                                            SInt32& outRight, SInt32& outBottom) const {
+void LTableMonoGeometry::GetImageCellBounds(const STableCell& cell, SInt32& outLeft, SInt32& outTop, SInt32& outRight,
+                                            SInt32& outBottom) const {
   if (!mTableView->IsValidCell(cell)) {
     outLeft = outTop = outRight = outBottom = 0;
     return;

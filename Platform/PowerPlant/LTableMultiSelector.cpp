@@ -207,10 +207,9 @@ void LTableMultiSelector::RemoveRows(UInt32 howMany, TableIndexT fromRow) {
   }
   const std::size_t first = fromRow - 1;
   const std::size_t count = std::min<std::size_t>(howMany, mSelected.size() - first);
-  const bool hadSelection = std::any_of(mSelected.begin() + std::ptrdiff_t(first),
-                                        mSelected.begin() + std::ptrdiff_t(first + count), [](const auto& row) {
-                                          return std::find(row.begin(), row.end(), 1) != row.end();
-                                        });
+  const bool hadSelection =
+      std::any_of(mSelected.begin() + std::ptrdiff_t(first), mSelected.begin() + std::ptrdiff_t(first + count),
+                  [](const auto& row) { return std::find(row.begin(), row.end(), 1) != row.end(); });
   mSelected.erase(mSelected.begin() + std::ptrdiff_t(first), mSelected.begin() + std::ptrdiff_t(first + count));
   RecalcSelectedRows();
   if (!mAnchorCell.IsNullCell() && !ShiftForRemove(mAnchorCell.row, UInt32(count), fromRow)) {
@@ -229,9 +228,9 @@ void LTableMultiSelector::RemoveCols(UInt32 howMany, TableIndexT fromCol) {
   const std::size_t count = std::min<std::size_t>(howMany, mCols - first);
   bool hadSelection = false;
   for (std::vector<UInt8>& row : mSelected) {
-    hadSelection = hadSelection || std::find(row.begin() + std::ptrdiff_t(first),
-                                             row.begin() + std::ptrdiff_t(first + count), 1) !=
-                                       row.begin() + std::ptrdiff_t(first + count);
+    hadSelection = hadSelection ||
+                   std::find(row.begin() + std::ptrdiff_t(first), row.begin() + std::ptrdiff_t(first + count), 1) !=
+                       row.begin() + std::ptrdiff_t(first + count);
     row.erase(row.begin() + std::ptrdiff_t(first), row.begin() + std::ptrdiff_t(first + count));
   }
   mCols -= TableIndexT(count);

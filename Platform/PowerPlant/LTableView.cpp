@@ -36,17 +36,10 @@ void LTableView::InitTable(TableIndexT rows, TableIndexT cols, UInt16 rowHeight,
                            SInt16 selection) {
   SetTableGeometry(new LTableMonoGeometry(this, colWidth, rowHeight));
   switch (selection) {
-    case selection_Single:
-      SetTableSelector(new LTableSingleSelector(this));
-      break;
-    case selection_Multi:
-      SetTableSelector(new LTableMultiSelector(this));
-      break;
-    case selection_MultiRow:
-      SetTableSelector(new LTableMultiRowSelector(this));
-      break;
-    default:
-      break;
+    case selection_Single: SetTableSelector(new LTableSingleSelector(this)); break;
+    case selection_Multi: SetTableSelector(new LTableMultiSelector(this)); break;
+    case selection_MultiRow: SetTableSelector(new LTableMultiRowSelector(this)); break;
+    default: break;
   }
   if (dataSize > 0) {
     SetTableStorage(new LTableArrayStorage(this, dataSize));

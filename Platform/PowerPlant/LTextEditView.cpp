@@ -10,12 +10,9 @@ LTextEditView::LTextEditView() = default;
 
 LTextEditView::LTextEditView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, UInt8 attributes,
                              ResIDT textTraitsID)
-    : TControlImpPane(paneInfo, viewInfo),
-      mAttributes(attributes),
-      mTextTraitsID(textTraitsID) {}
+    : TControlImpPane(paneInfo, viewInfo), mAttributes(attributes), mTextTraitsID(textTraitsID) {}
 
-LTextEditView::LTextEditView(LStream* stream)
-    : TControlImpPane(stream), LCommander(GetDefaultCommander()) {
+LTextEditView::LTextEditView(LStream* stream) : TControlImpPane(stream), LCommander(GetDefaultCommander()) {
   *stream >> mTextTraitsID >> mAttributes;
   mText = stream->ReadPString();
 }
@@ -126,10 +123,8 @@ Boolean LTextEditView::HandleKeyPress(const EventRecord& keyEvent) {
         HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
       }
       return true;
-    case keyStatus_Reject:
-      return true;
-    default:
-      return LCommander::HandleKeyPress(keyEvent);
+    case keyStatus_Reject: return true;
+    default: return LCommander::HandleKeyPress(keyEvent);
   }
 }
 

@@ -13,17 +13,12 @@ namespace {
 
 WindowClass ClassOfKind(LWindow::EKind kind) {
   switch (kind) {
-    case LWindow::kind_MovableModal:
-      return kMovableModalWindowClass;
-    case LWindow::kind_Modal:
-      return kModalWindowClass;
-    case LWindow::kind_Floating:
-      return kFloatingWindowClass;
-    case LWindow::kind_Plain:
-      return kPlainWindowClass;
+    case LWindow::kind_MovableModal: return kMovableModalWindowClass;
+    case LWindow::kind_Modal: return kModalWindowClass;
+    case LWindow::kind_Floating: return kFloatingWindowClass;
+    case LWindow::kind_Plain: return kPlainWindowClass;
     case LWindow::kind_Document:
-    default:
-      return kDocumentWindowClass;
+    default: return kDocumentWindowClass;
   }
 }
 
@@ -37,8 +32,8 @@ WindowAttributes MacAttributes(UInt32 attributes) {
 }
 
 constexpr EventTypeSpec kWindowEvents[] = {
-    {kEventClassWindow, kEventWindowDrawContent}, {kEventClassWindow, kEventWindowActivated},
-    {kEventClassWindow, kEventWindowDeactivated}, {kEventClassWindow, kEventWindowClose},
+    {kEventClassWindow, kEventWindowDrawContent},   {kEventClassWindow, kEventWindowActivated},
+    {kEventClassWindow, kEventWindowDeactivated},   {kEventClassWindow, kEventWindowClose},
     {kEventClassWindow, kEventWindowBoundsChanged}, {kEventClassMouse, kEventMouseDown},
     {kEventClassMouse, kEventMouseWheelMoved},      {kEventClassMouse, kEventMouseMoved},
     {kEventClassKeyboard, kEventRawKeyDown},        {kEventClassKeyboard, kEventRawKeyRepeat},
@@ -123,8 +118,7 @@ LWindow::~LWindow() {
 
 void LWindow::MakeMacWindow(const Rect& globalContent, ConstStringPtr title) {
   WindowRef window = nullptr;
-  if (CreateNewWindow(ClassOfKind(mKind), MacAttributes(mAttributes), &globalContent, &window) != noErr ||
-      !window) {
+  if (CreateNewWindow(ClassOfKind(mKind), MacAttributes(mAttributes), &globalContent, &window) != noErr || !window) {
     throw ExceptionCode(memFullErr);
   }
   mMacWindowP = window;
@@ -133,21 +127,14 @@ void LWindow::MakeMacWindow(const Rect& globalContent, ConstStringPtr title) {
   InstallHandlers();
 
   switch (mPosition) {
-    case position_CenterMainScreen:
-      RepositionWindow(window, nullptr, kWindowCenterOnMainScreen);
-      break;
-    case position_AlertMainScreen:
-      RepositionWindow(window, nullptr, kWindowAlertPositionOnMainScreen);
-      break;
+    case position_CenterMainScreen: RepositionWindow(window, nullptr, kWindowCenterOnMainScreen); break;
+    case position_AlertMainScreen: RepositionWindow(window, nullptr, kWindowAlertPositionOnMainScreen); break;
     case position_CenterFrontWindow:
       RepositionWindow(window, FrontNonFloatingWindow(), kWindowCenterOnParentWindow);
       break;
-    case position_Stagger:
-      RepositionWindow(window, FrontNonFloatingWindow(), kWindowCascadeOnParentWindow);
-      break;
+    case position_Stagger: RepositionWindow(window, FrontNonFloatingWindow(), kWindowCascadeOnParentWindow); break;
     case position_Stored:
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -220,8 +207,7 @@ void LWindow::AdaptToBoundsChange() {
   const SInt16 width = static_cast<SInt16>(bounds.right - bounds.left);
   const SInt16 height = static_cast<SInt16>(bounds.bottom - bounds.top);
   if (width != mFrameSize.width || height != mFrameSize.height) {
-    ResizeFrameBy(static_cast<SInt16>(width - mFrameSize.width), static_cast<SInt16>(height - mFrameSize.height),
-                  true);
+    ResizeFrameBy(static_cast<SInt16>(width - mFrameSize.width), static_cast<SInt16>(height - mFrameSize.height), true);
   }
 }
 
@@ -324,9 +310,8 @@ void LWindow::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& 
 
 OSStatus LWindow::WindowEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData) {
   auto* window = static_cast<LWindow*>(userData);
-  return LEventHandler::Dispatch(callRef, event, [window](EventHandlerCallRef ref, EventRef e) {
-    return window->HandleWindowEvent(ref, e);
-  });
+  return LEventHandler::Dispatch(
+      callRef, event, [window](EventHandlerCallRef ref, EventRef e) { return window->HandleWindowEvent(ref, e); });
 }
 
 OSStatus LWindow::HandleWindowEvent(EventHandlerCallRef, EventRef event) {
@@ -347,20 +332,13 @@ OSStatus LWindow::HandleWindowEvent(EventHandlerCallRef, EventRef event) {
         }
         OutOfFocus(nullptr);
         return noErr;
-      case kEventWindowActivated:
-        Activate();
-        return noErr;
-      case kEventWindowDeactivated:
-        Deactivate();
-        return noErr;
+      case kEventWindowActivated: Activate(); return noErr;
+      case kEventWindowDeactivated: Deactivate(); return noErr;
       case kEventWindowClose:
         AttemptClose();  // may delete the window
         return noErr;
-      case kEventWindowBoundsChanged:
-        AdaptToBoundsChange();
-        return eventNotHandledErr;
-      default:
-        return eventNotHandledErr;
+      case kEventWindowBoundsChanged: AdaptToBoundsChange(); return eventNotHandledErr;
+      default: return eventNotHandledErr;
     }
   }
   if (eventClass == kEventClassMouse) {
@@ -370,8 +348,7 @@ OSStatus LWindow::HandleWindowEvent(EventHandlerCallRef, EventRef event) {
     GlobalToPortPoint(port);
     if (kind == kEventMouseDown) {
       WindowPartCode part = inContent;
-      GetEventParameter(event, kEventParamWindowPartCode, typeWindowPartCode, nullptr, sizeof part, nullptr,
-                        &part);
+      GetEventParameter(event, kEventParamWindowPartCode, typeWindowPartCode, nullptr, sizeof part, nullptr, &part);
       EventRecord record;
       ConvertEventRefToEventRecord(event, &record);
       HandleClick(record, part);

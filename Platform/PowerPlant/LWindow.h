@@ -33,8 +33,7 @@ class LWindow : public LView, public LCommander {
 
   LWindow();
   // A window of the kind with the content bounds (global), attributes and title, in superCommander's chain.
-  LWindow(EKind kind, const Rect& globalContent, UInt32 attributes, ConstStringPtr title,
-          LCommander* superCommander);
+  LWindow(EKind kind, const Rect& globalContent, UInt32 attributes, ConstStringPtr title, LCommander* superCommander);
   // The pane data (pane ID, content size, visible, enabled, bindings, content left and top in global
   // coordinates, user constant, super view), the view data (the content's image), then kind (2),
   // attributes (4), position (2), minimum and maximum content width and height (2 each; -1: the screen),

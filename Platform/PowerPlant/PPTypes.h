@@ -1,8 +1,8 @@
 // Types, messages and command numbers that the class library's panes, commanders and broadcasters share.
 #pragma once
 
-#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/MacTypes.h"
+#include "Platform/WindowLayer/EventState.h"
 
 class LView;
 
@@ -87,14 +87,14 @@ inline constexpr MessageT msg_OK = 900;
 inline constexpr MessageT msg_Cancel = 901;
 
 // What attachments are executed for; the parameter each one passes is named beside it.
-inline constexpr MessageT msg_Event = 810;           // EventRecord*
-inline constexpr MessageT msg_DrawOrPrint = 811;     // Rect* (the frame)
-inline constexpr MessageT msg_Click = 812;           // SMouseDownEvent*
-inline constexpr MessageT msg_AdjustCursor = 813;    // EventRecord*
-inline constexpr MessageT msg_KeyPress = 814;        // EventRecord*
-inline constexpr MessageT msg_CommandStatus = 815;   // SCommandStatus*
-inline constexpr MessageT msg_PostAction = 816;      // LAction*
-inline constexpr MessageT msg_FinishCreate = 817;    // LPane*
+inline constexpr MessageT msg_Event = 810;          // EventRecord*
+inline constexpr MessageT msg_DrawOrPrint = 811;    // Rect* (the frame)
+inline constexpr MessageT msg_Click = 812;          // SMouseDownEvent*
+inline constexpr MessageT msg_AdjustCursor = 813;   // EventRecord*
+inline constexpr MessageT msg_KeyPress = 814;       // EventRecord*
+inline constexpr MessageT msg_CommandStatus = 815;  // SCommandStatus*
+inline constexpr MessageT msg_PostAction = 816;     // LAction*
+inline constexpr MessageT msg_FinishCreate = 817;   // LPane*
 
 // Saving options of quitting and closing (the quit event's keyAESaveOptions).
 inline constexpr SInt32 kAEAsk = FourCC("ask ");

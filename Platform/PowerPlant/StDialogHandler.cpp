@@ -8,10 +8,10 @@
 #include "Platform/PowerPlant/LDialogBox.h"
 #include "Platform/PowerPlant/LPushButton.h"
 #include "Platform/PowerPlant/LWindow.h"
-#include "Platform/WindowLayer/Controls.h"
 #include "Platform/Toolbox/Cursor.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "Platform/Toolbox/TextEncoding.h"
+#include "Platform/WindowLayer/Controls.h"
 
 namespace {
 

@@ -63,8 +63,7 @@ class TEventHandler {
   TEventHandler& operator=(const TEventHandler&) = delete;
 
   // Installs the handler for the event types on the target; a handler installed before is removed first.
-  OSStatus Install(EventTargetRef target, ItemCount numTypes, const EventTypeSpec* types, T* object,
-                   HandlerFunc func) {
+  OSStatus Install(EventTargetRef target, ItemCount numTypes, const EventTypeSpec* types, T* object, HandlerFunc func) {
     Remove();
     mObject = object;
     mFunc = func;

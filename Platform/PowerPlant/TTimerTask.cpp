@@ -26,8 +26,7 @@ LTimerTask::~LTimerTask() { Remove(); }
 
 OSStatus LTimerTask::Install(EventLoopRef loop, EventTimerInterval firstDelay, EventTimerInterval interval) {
   Remove();
-  return InstallEventLoopTimer(loop, firstDelay, interval, NewEventLoopTimerUPP(&LTimerTask::TimerProc), this,
-                               &mTimer);
+  return InstallEventLoopTimer(loop, firstDelay, interval, NewEventLoopTimerUPP(&LTimerTask::TimerProc), this, &mTimer);
 }
 
 void LTimerTask::Remove() {
@@ -54,13 +53,11 @@ void LTimerTask::TimerProc(EventLoopTimerRef /*timer*/, void* userData) {
   // event. The task may delete itself, so only the process-wide record is used after it.
   try {
     static_cast<LTimerTask*>(userData)->DoTask();
-  } catch (...) {
-  }
+  } catch (...) {}
   const TimerTaskCalls& calls = Calls();
   if (calls.postFunc != nullptr) {
     try {
       calls.postFunc(calls.postData);
-    } catch (...) {
-    }
+    } catch (...) {}
   }
 }

@@ -104,9 +104,13 @@ LWindow* UDesktop::FetchTopRegular() {
   return FirstObject([](WindowRef window) { return !IsFloating(window) && !IsModal(window); });
 }
 
-LWindow* UDesktop::FetchTopModal() { return FirstObject([](WindowRef window) { return IsModal(window); }); }
+LWindow* UDesktop::FetchTopModal() {
+  return FirstObject([](WindowRef window) { return IsModal(window); });
+}
 
-LWindow* UDesktop::FetchTopFloater() { return FirstObject([](WindowRef window) { return IsFloating(window); }); }
+LWindow* UDesktop::FetchTopFloater() {
+  return FirstObject([](WindowRef window) { return IsFloating(window); });
+}
 
 LWindow* UDesktop::FetchBottomFloater() {
   LWindow* bottom = nullptr;

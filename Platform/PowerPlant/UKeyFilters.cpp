@@ -4,33 +4,31 @@ EKeyStatus UKeyFilters::ClassifyKey(UInt16 keyCode, UInt16 charCode, EventModifi
   if (modifiers & cmdKey) return keyStatus_PassUp;
   switch (charCode) {
     case kBackspaceCharCode:
-    case kDeleteCharCode:
-      return keyStatus_TEDelete;
+    case kDeleteCharCode: return keyStatus_TEDelete;
     case kLeftArrowCharCode:
     case kRightArrowCharCode:
     case kUpArrowCharCode:
     case kDownArrowCharCode:
     case kHomeCharCode:
-    case kEndCharCode:
-      return keyStatus_TECursor;
+    case kEndCharCode: return keyStatus_TECursor;
     case kReturnCharCode:
     case kEnterCharCode:
     case kTabCharCode:
     case kPageUpCharCode:
     case kPageDownCharCode:
     case kHelpCharCode:
-    case kFunctionKeyCharCode:
-      return keyStatus_PassUp;
+    case kFunctionKeyCharCode: return keyStatus_PassUp;
     case kEscapeCharCode:
       // Escape and the Clear key share a character; Clear edits.
       return keyCode == kVK_ANSI_KeypadClear ? keyStatus_ExtraEdit : keyStatus_PassUp;
-    default:
-      break;
+    default: break;
   }
   return IsPrintingChar(charCode) ? keyStatus_Input : keyStatus_Reject;
 }
 
-Boolean UKeyFilters::IsPrintingChar(UInt16 charCode) { return charCode >= 0x20 && charCode != kDeleteCharCode && charCode <= 0xFF; }
+Boolean UKeyFilters::IsPrintingChar(UInt16 charCode) {
+  return charCode >= 0x20 && charCode != kDeleteCharCode && charCode <= 0xFF;
+}
 
 EKeyStatus UKeyFilters::PrintingCharField(TEHandle, UInt16 keyCode, UInt16& ioCharCode, EventModifiers modifiers) {
   return ClassifyKey(keyCode, ioCharCode, modifiers);
@@ -58,15 +56,10 @@ EKeyStatus UKeyFilters::NegativeIntegerField(TEHandle textEdit, UInt16 keyCode, 
 
 TEKeyFilterFunc UKeyFilters::SelectTEKeyFilter(SInt16 filterCode) {
   switch (filterCode) {
-    case keyFilter_Integer:
-      return &IntegerField;
-    case keyFilter_NegativeInteger:
-      return &NegativeIntegerField;
-    case keyFilter_PrintingChar:
-      return &PrintingCharField;
-    case keyFilter_AlphaNumeric:
-      return &AlphaNumericField;
-    default:
-      return nullptr;
+    case keyFilter_Integer: return &IntegerField;
+    case keyFilter_NegativeInteger: return &NegativeIntegerField;
+    case keyFilter_PrintingChar: return &PrintingCharField;
+    case keyFilter_AlphaNumeric: return &AlphaNumericField;
+    default: return nullptr;
   }
 }

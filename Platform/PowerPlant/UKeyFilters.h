@@ -18,8 +18,7 @@ enum EKeyStatus : SInt16 {
   keyStatus_PassUp = 5,     // not for the field: Return, Enter, Tab, Escape, function keys, Command keys
 };
 
-using TEKeyFilterFunc = EKeyStatus (*)(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode,
-                                       EventModifiers modifiers);
+using TEKeyFilterFunc = EKeyStatus (*)(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode, EventModifiers modifiers);
 
 // The key filter codes of the view resources.
 enum : SInt16 {
@@ -33,11 +32,9 @@ enum : SInt16 {
 class UKeyFilters {
  public:
   // Printing characters go in.
-  static EKeyStatus PrintingCharField(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode,
-                                      EventModifiers modifiers);
+  static EKeyStatus PrintingCharField(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode, EventModifiers modifiers);
   // Letters and digits (ASCII) go in; other printing characters are refused.
-  static EKeyStatus AlphaNumericField(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode,
-                                      EventModifiers modifiers);
+  static EKeyStatus AlphaNumericField(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode, EventModifiers modifiers);
   // Digits go in.
   static EKeyStatus IntegerField(TEHandle textEdit, UInt16 keyCode, UInt16& ioCharCode, EventModifiers modifiers);
   // Digits and a minus sign go in.

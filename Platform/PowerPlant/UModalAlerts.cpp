@@ -74,7 +74,6 @@ Boolean UModalAlerts::ProcessModalEvent(EventRecord& macEvent) {
       (macEvent.modifiers & activeFlag) != 0 ? window->Activate() : window->Deactivate();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -23,8 +23,8 @@ Point UMouseTracking::TrackMouseDown(LPane* pane, const std::function<void(Point
   }
 }
 
-Boolean UMouseTracking::TrackMouseDownWithAction(
-    LPane* pane, const Rect& localRect, const std::function<void(Boolean inside, Boolean wasInside)>& action) {
+Boolean UMouseTracking::TrackMouseDownWithAction(LPane* pane, const Rect& localRect,
+                                                 const std::function<void(Boolean inside, Boolean wasInside)>& action) {
   Boolean inside = true;
   Point local;
   for (;;) {

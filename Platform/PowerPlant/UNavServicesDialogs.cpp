@@ -66,8 +66,7 @@ Boolean StNavReplyRecord::GetFileSpec(SInt32 index, FSSpec& outSpec) const {
   DescType type = 0;
   Size size = 0;
   FSSpec spec;
-  if (AEGetNthPtr(&mNavReply.selection, index, typeFSS, &keyword, &type, &spec, Size(sizeof(FSSpec)), &size) !=
-      noErr) {
+  if (AEGetNthPtr(&mNavReply.selection, index, typeFSS, &keyword, &type, &spec, Size(sizeof(FSSpec)), &size) != noErr) {
     return false;
   }
   outSpec = spec;

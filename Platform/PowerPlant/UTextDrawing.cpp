@@ -30,12 +30,9 @@ std::vector<std::string> Characters(const std::string& utf8) {
 SInt16 LineStart(const Rect& rect, SInt16 lineWidth, SInt16 justification) {
   const SInt16 room = static_cast<SInt16>(rect.right - rect.left);
   switch (justification) {
-    case teCenter:
-      return static_cast<SInt16>(rect.left + (room - lineWidth) / 2);
-    case teFlushRight:
-      return static_cast<SInt16>(rect.right - lineWidth);
-    default:
-      return rect.left;
+    case teCenter: return static_cast<SInt16>(rect.left + (room - lineWidth) / 2);
+    case teFlushRight: return static_cast<SInt16>(rect.right - lineWidth);
+    default: return rect.left;
   }
 }
 
@@ -152,9 +149,8 @@ void UTextDrawing::DrawTruncatedWithJust(ConstStringPtr text, const Rect& rect, 
   if (!text || text[0] == 0) return;
   FontInfo info;
   GetFontInfo(&info);
-  const std::string line =
-      TruncateToWidth(QDTextToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])),
-                      static_cast<SInt16>(rect.right - rect.left));
+  const std::string line = TruncateToWidth(QDTextToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0])),
+                                           static_cast<SInt16>(rect.right - rect.left));
   const StClipToRect clip(rect);
   MoveTo(LineStart(rect, QDWidthUTF8(line), justification), static_cast<SInt16>(rect.top + info.ascent));
   QDDrawUTF8(line);
@@ -168,15 +164,15 @@ void UTextDrawing::DimTextColor(RGBColor& ioColor) {
   ioColor.blue = static_cast<UInt16>((ioColor.blue + back.blue) / 2);
 }
 
-void UNewTextDrawing::MeasureWithJustification(const void* text, SInt32 length, const Rect& rect,
-                                               SInt16 justification, Rect& outTextRect, Boolean wrap) {
+void UNewTextDrawing::MeasureWithJustification(const void* text, SInt32 length, const Rect& rect, SInt16 justification,
+                                               Rect& outTextRect, Boolean wrap) {
   FontInfo info;
   GetFontInfo(&info);
   SInt16 widest = 0;
   SInt32 count = 0;
   if (text && length > 0) {
-    for (const std::string& line : UTextDrawing::BreakLines(text, length, static_cast<SInt16>(rect.right - rect.left),
-                                                             wrap)) {
+    for (const std::string& line :
+         UTextDrawing::BreakLines(text, length, static_cast<SInt16>(rect.right - rect.left), wrap)) {
       widest = std::max(widest, QDWidthUTF8(line));
       ++count;
     }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Platform/PowerPlant/LDataStream.h"
-#include "Platform/WindowLayer/Fonts.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/Fonts.h"
 
 void UTextTraits::LoadSystemTraits(TextTraitsRecord& outTraits) { outTraits = TextTraitsRecord{}; }
 

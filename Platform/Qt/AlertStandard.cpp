@@ -83,8 +83,8 @@ bool HasButton(const SAlertContent& spec, DialogItemIndex item) {
 // The default button exists in every alert, so that it can always be answered.
 void EnsureDefaultButton(SAlertContent& spec) {
   if (!HasButton(spec, kAlertStdAlertOKButton)) {
-    spec.buttons.insert(spec.buttons.begin(), SAlertButton{QString::fromStdString(GetStandardOKText()),
-                                                           kAlertStdAlertOKButton});
+    spec.buttons.insert(spec.buttons.begin(),
+                        SAlertButton{QString::fromStdString(GetStandardOKText()), kAlertStdAlertOKButton});
   }
   if (!HasButton(spec, spec.defaultButton)) {
     spec.defaultButton = kAlertStdAlertOKButton;
@@ -96,12 +96,9 @@ void EnsureDefaultButton(SAlertContent& spec) {
 
 QStyle::StandardPixmap IconOf(AlertType type) {
   switch (type) {
-    case kAlertStopAlert:
-      return QStyle::SP_MessageBoxCritical;
-    case kAlertCautionAlert:
-      return QStyle::SP_MessageBoxWarning;
-    default:
-      return QStyle::SP_MessageBoxInformation;
+    case kAlertStopAlert: return QStyle::SP_MessageBoxCritical;
+    case kAlertCautionAlert: return QStyle::SP_MessageBoxWarning;
+    default: return QStyle::SP_MessageBoxInformation;
   }
 }
 
@@ -193,7 +190,8 @@ WindowRef MakeAlertWindow(const SAlertContent& spec, SRunningAlert& running) {
   }
   AddLabel(content, spec.message, messageFont, QRect(kTextLeft, kMargin, textWidth, messageHeight));
   if (!spec.explanation.isEmpty()) {
-    AddLabel(content, spec.explanation, explanationFont, QRect(kTextLeft, explanationTop, textWidth, explanationHeight));
+    AddLabel(content, spec.explanation, explanationFont,
+             QRect(kTextLeft, explanationTop, textWidth, explanationHeight));
   }
   int right = kWidth - kMargin;
   const QFontMetrics metrics(buttonFont);
@@ -280,9 +278,10 @@ OSErr StandardAlert(AlertType inAlertType, ConstStr255Param inError, ConstStr255
       AddButton(spec, text(inAlertParam->cancelText, GetStandardCancelText()), kAlertStdAlertCancelButton);
     }
     if (inAlertParam->otherText != nullptr) {
-      AddButton(spec, IsSystemText(inAlertParam->otherText) ? DefaultOtherText()
-                                                               : QtDialogs::SystemText(inAlertParam->otherText),
-                kAlertStdAlertOtherButton);
+      AddButton(
+          spec,
+          IsSystemText(inAlertParam->otherText) ? DefaultOtherText() : QtDialogs::SystemText(inAlertParam->otherText),
+          kAlertStdAlertOtherButton);
     }
     spec.defaultButton = inAlertParam->defaultButton;
     spec.cancelButton = inAlertParam->cancelButton;
@@ -344,7 +343,9 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
   spec->movable = given.movable;
   spec->message = CFText(error);
   spec->explanation = CFText(explanation);
-  const auto text = [](CFStringRef value, const QString& system) { return IsSystemText(value) ? system : CFText(value); };
+  const auto text = [](CFStringRef value, const QString& system) {
+    return IsSystemText(value) ? system : CFText(value);
+  };
   if (given.defaultText != nullptr) {
     AddButton(*spec, text(given.defaultText, QString::fromStdString(GetStandardOKText())), kAlertStdAlertOKButton);
   }

@@ -18,7 +18,7 @@ struct OpaqueHIViewRef {
   SInt32 minimum = 0;
   SInt32 maximum = 0;
   SInt32 viewSize = 0;
-  QString text;  // title, or the text of a static text, edit text or text view
+  QString text;      // title, or the text of a static text, edit text or text view
   int selStart = 0;  // edit texts: the selection in UTF-16 units of text
   int selEnd = 0;
   bool visible = true;
@@ -32,8 +32,8 @@ struct OpaqueHIViewRef {
   bool focused = false;
   SInt16 titleWidth = 0;
   MenuRef menu = nullptr;
-  SInt32 maxLength = 0;      // bytes; 0 none
-  std::string pendingLead;   // a Shift-JIS lead byte waiting for its trail byte
+  SInt32 maxLength = 0;     // bytes; 0 none
+  std::string pendingLead;  // a Shift-JIS lead byte waiting for its trail byte
   ControlFontStyleRec font;
   void* reference = nullptr;
   ControlActionUPP action = nullptr;

@@ -28,8 +28,7 @@ void DisposeControlsOf(WindowRef window, EQtWindowChange change, void*) {
   }
 }
 
-OSStatus MakeControl(WindowRef window, const Rect* bounds, HIViewRef* outControl, ControlKind kind,
-                     HIViewRef* made) {
+OSStatus MakeControl(WindowRef window, const Rect* bounds, HIViewRef* outControl, ControlKind kind, HIViewRef* made) {
   if (window == nullptr || bounds == nullptr || outControl == nullptr) {
     return paramErr;
   }
@@ -53,8 +52,7 @@ void Changed(OpaqueHIViewRef& control) {
 
 // Makes the control, lets setUp give it its first state, then shows it.
 template <class SetUp>
-OSStatus CreateControl(WindowRef window, const Rect* bounds, HIViewRef* outControl, ControlKind kind,
-                       SetUp setUp) {
+OSStatus CreateControl(WindowRef window, const Rect* bounds, HIViewRef* outControl, ControlKind kind, SetUp setUp) {
   HIViewRef made = nullptr;
   const OSStatus status = MakeControl(window, bounds, outControl, kind, &made);
   if (status == noErr) {
@@ -141,10 +139,8 @@ void Pin(OpaqueHIViewRef& control) {
     case kControlKindPushButton:
     case kControlKindStaticText:
     case kControlKindEditText:
-    case kControlKindTextView:
-      return;
-    default:
-      break;
+    case kControlKindTextView: return;
+    default: break;
   }
   if (control.maximum < control.minimum) {
     control.maximum = control.minimum;
@@ -167,9 +163,8 @@ using QtControls::Live;
 // ---- Creating and disposing ------------------------------------------------------------------------------
 
 OSStatus CreatePushButtonControl(WindowRef window, const Rect* bounds, ConstStr255Param title, HIViewRef* outControl) {
-  return CreateControl(window, bounds, outControl, kControlKindPushButton, [&](OpaqueHIViewRef& made) {
-    made.text = QtControls::FromPascal(title);
-  });
+  return CreateControl(window, bounds, outControl, kControlKindPushButton,
+                       [&](OpaqueHIViewRef& made) { made.text = QtControls::FromPascal(title); });
 }
 
 OSStatus CreateCheckBoxControl(WindowRef window, const Rect* bounds, ConstStr255Param title, SInt32 initialValue,
@@ -203,9 +198,8 @@ OSStatus CreatePopupButtonControl(WindowRef window, const Rect* bounds, ConstStr
 }
 
 OSStatus CreateStaticTextControl(WindowRef window, const Rect* bounds, ConstStr255Param text, HIViewRef* outControl) {
-  return CreateControl(window, bounds, outControl, kControlKindStaticText, [&](OpaqueHIViewRef& made) {
-    made.text = QtControls::FromPascal(text);
-  });
+  return CreateControl(window, bounds, outControl, kControlKindStaticText,
+                       [&](OpaqueHIViewRef& made) { made.text = QtControls::FromPascal(text); });
 }
 
 OSStatus CreateEditTextControl(WindowRef window, const Rect* bounds, ConstStr255Param text, Boolean isPassword,
@@ -218,9 +212,8 @@ OSStatus CreateEditTextControl(WindowRef window, const Rect* bounds, ConstStr255
 }
 
 OSStatus CreateTextViewControl(WindowRef window, const Rect* bounds, Boolean readOnly, HIViewRef* outControl) {
-  return CreateControl(window, bounds, outControl, kControlKindTextView, [&](OpaqueHIViewRef& made) {
-    made.readOnly = readOnly;
-  });
+  return CreateControl(window, bounds, outControl, kControlKindTextView,
+                       [&](OpaqueHIViewRef& made) { made.readOnly = readOnly; });
 }
 
 OSStatus CreateProgressBarControl(WindowRef window, const Rect* bounds, SInt32 value, SInt32 minimum, SInt32 maximum,
@@ -417,7 +410,9 @@ MenuRef GetControlPopupMenuHandle(HIViewRef control) {
   return Live(control) != nullptr && control->kind == kControlKindPopupButton ? control->menu : nullptr;
 }
 
-void UpdateControlPopupMenu(HIViewRef control) { SetControlPopupMenuHandle(control, GetControlPopupMenuHandle(control)); }
+void UpdateControlPopupMenu(HIViewRef control) {
+  SetControlPopupMenuHandle(control, GetControlPopupMenuHandle(control));
+}
 
 // ---- Bounds, visibility, state --------------------------------------------------------------------------
 

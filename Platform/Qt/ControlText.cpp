@@ -117,12 +117,8 @@ ControlPartCode MovementKey(OpaqueHIViewRef& control, UInt8 charCode, bool exten
     case kDownArrowCharCode:
       position = control.kind == kControlKindTextView ? LinePosition(control, moving, true) : int(control.text.size());
       break;
-    case kHomeCharCode:
-      position = 0;
-      break;
-    default:
-      position = int(control.text.size());
-      break;
+    case kHomeCharCode: position = 0; break;
+    default: position = int(control.text.size()); break;
   }
   MoveCaret(control, position, extend, anchor);
   return kControlEditTextPart;
@@ -247,8 +243,7 @@ ControlPartCode HandleControlKey(HIViewRef control, SInt16 keyCode, SInt16 charC
     case kUpArrowCharCode:
     case kDownArrowCharCode:
     case kHomeCharCode:
-    case kEndCharCode:
-      return MovementKey(*record, character, extend);
+    case kEndCharCode: return MovementKey(*record, character, extend);
     case kBackspaceCharCode:
     case kDeleteCharCode:
       if (record->readOnly) {
@@ -272,8 +267,7 @@ ControlPartCode HandleControlKey(HIViewRef control, SInt16 keyCode, SInt16 charC
       }
       Insert(*record, QString(QChar('\r')));
       return kControlEditTextPart;
-    default:
-      break;
+    default: break;
   }
   if (character < kSpaceCharCode || record->readOnly) {
     return kControlNoPart;

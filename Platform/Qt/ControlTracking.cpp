@@ -42,18 +42,14 @@ ControlPartCode ScrollBarPartAt(const OpaqueHIViewRef& control, Point local) {
   }
   const QStyleOptionSlider option = CScrollBarProbe::Option(*bar);
   switch (bar->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, WidgetPoint(control, local), bar)) {
-    case QStyle::SC_ScrollBarSubLine:
-      return kControlUpButtonPart;
-    case QStyle::SC_ScrollBarAddLine:
-      return kControlDownButtonPart;
-    case QStyle::SC_ScrollBarSubPage:
-      return kControlPageUpPart;
-    case QStyle::SC_ScrollBarAddPage:
-      return kControlPageDownPart;
+    case QStyle::SC_ScrollBarSubLine: return kControlUpButtonPart;
+    case QStyle::SC_ScrollBarAddLine: return kControlDownButtonPart;
+    case QStyle::SC_ScrollBarSubPage: return kControlPageUpPart;
+    case QStyle::SC_ScrollBarAddPage: return kControlPageDownPart;
     case QStyle::SC_ScrollBarSlider:
-      return control.maximum > control.minimum ? ControlPartCode(kControlIndicatorPart) : ControlPartCode(kControlNoPart);
-    default:
-      return kControlNoPart;
+      return control.maximum > control.minimum ? ControlPartCode(kControlIndicatorPart)
+                                               : ControlPartCode(kControlNoPart);
+    default: return kControlNoPart;
   }
 }
 
@@ -81,8 +77,7 @@ int ThumbGrab(const OpaqueHIViewRef& control, Point local) {
     return 0;
   }
   const QStyleOptionSlider option = CScrollBarProbe::Option(*bar);
-  const QRect thumb =
-      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
   const QPoint at = WidgetPoint(control, local);
   return bar->orientation() == Qt::Horizontal ? at.x() - thumb.left() : at.y() - thumb.top();
 }
@@ -224,21 +219,14 @@ ControlPartCode TestControl(HIViewRef control, Point localPoint) {
     return kControlNoPart;
   }
   switch (record->kind) {
-    case kControlKindPushButton:
-      return kControlButtonPart;
-    case kControlKindCheckBox:
-      return kControlCheckBoxPart;
-    case kControlKindRadioButton:
-      return kControlRadioButtonPart;
-    case kControlKindPopupButton:
-      return kControlMenuPart;
+    case kControlKindPushButton: return kControlButtonPart;
+    case kControlKindCheckBox: return kControlCheckBoxPart;
+    case kControlKindRadioButton: return kControlRadioButtonPart;
+    case kControlKindPopupButton: return kControlMenuPart;
     case kControlKindEditText:
-    case kControlKindTextView:
-      return kControlEditTextPart;
-    case kControlKindScrollBar:
-      return ScrollBarPartAt(*record, localPoint);
-    default:
-      return kControlNoPart;
+    case kControlKindTextView: return kControlEditTextPart;
+    case kControlKindScrollBar: return ScrollBarPartAt(*record, localPoint);
+    default: return kControlNoPart;
   }
 }
 
@@ -270,13 +258,9 @@ ControlPartCode HandleControlClick(HIViewRef control, Point localStartPoint, Eve
   }
   const ControlActionUPP action = actionProc != nullptr ? actionProc : control->action;
   switch (part) {
-    case kControlMenuPart:
-      return TrackPopup(*control);
-    case kControlEditTextPart:
-      return TrackText(*control, localStartPoint, modifiers);
-    case kControlIndicatorPart:
-      return TrackThumb(*control, localStartPoint, action);
-    default:
-      return TrackPart(*control, part, localStartPoint, action);
+    case kControlMenuPart: return TrackPopup(*control);
+    case kControlEditTextPart: return TrackText(*control, localStartPoint, modifiers);
+    case kControlIndicatorPart: return TrackThumb(*control, localStartPoint, action);
+    default: return TrackPart(*control, part, localStartPoint, action);
   }
 }

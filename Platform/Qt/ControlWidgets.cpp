@@ -35,8 +35,7 @@ class CKeyRedirect : public QObject {
           QCoreApplication::sendEvent(mContent, event);
         }
         return true;
-      default:
-        return QObject::eventFilter(watched, event);
+      default: return QObject::eventFilter(watched, event);
     }
   }
 
@@ -66,12 +65,9 @@ QRect ToQRect(const Rect& box) { return QRect(box.left, box.top, box.right - box
 
 Qt::Alignment AlignmentOf(SInt16 just) {
   switch (just) {
-    case 1:
-      return Qt::AlignHCenter;
-    case -1:
-      return Qt::AlignRight;
-    default:
-      return Qt::AlignLeft;
+    case 1: return Qt::AlignHCenter;
+    case -1: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
   }
 }
 
@@ -97,9 +93,7 @@ void RefreshButton(OpaqueHIViewRef& control, QAbstractButton& button) {
   button.setDown(control.hilite != kControlNoPart);
   if (auto* box = qobject_cast<QCheckBox*>(&button)) {
     box->setTristate(control.value == kControlCheckBoxMixedValue);
-    box->setCheckState(control.value == 0 ? Qt::Unchecked
-                       : control.value == 1 ? Qt::Checked
-                                            : Qt::PartiallyChecked);
+    box->setCheckState(control.value == 0 ? Qt::Unchecked : control.value == 1 ? Qt::Checked : Qt::PartiallyChecked);
   } else if (auto* radio = qobject_cast<QRadioButton*>(&button)) {
     radio->setChecked(control.value != 0);
   } else if (auto* push = qobject_cast<QPushButton*>(&button)) {
@@ -159,21 +153,15 @@ namespace QtControls {
 QWidget* MakeWidget(OpaqueHIViewRef& control, QWidget* content) {
   QWidget* widget = nullptr;
   switch (control.kind) {
-    case kControlKindPushButton:
-      widget = new QPushButton(content);
-      break;
-    case kControlKindCheckBox:
-      widget = new QCheckBox(content);
-      break;
+    case kControlKindPushButton: widget = new QPushButton(content); break;
+    case kControlKindCheckBox: widget = new QCheckBox(content); break;
     case kControlKindRadioButton: {
       auto* radio = new QRadioButton(content);
       radio->setAutoExclusive(false);
       widget = radio;
       break;
     }
-    case kControlKindPopupButton:
-      widget = new CPopupWidget(content);
-      break;
+    case kControlKindPopupButton: widget = new CPopupWidget(content); break;
     case kControlKindStaticText: {
       auto* label = new QLabel(content);
       label->setWordWrap(true);
@@ -181,9 +169,7 @@ QWidget* MakeWidget(OpaqueHIViewRef& control, QWidget* content) {
       widget = label;
       break;
     }
-    case kControlKindEditText:
-      widget = new QLineEdit(content);
-      break;
+    case kControlKindEditText: widget = new QLineEdit(content); break;
     case kControlKindTextView: {
       auto* view = new QPlainTextEdit(content);
       view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -196,12 +182,8 @@ QWidget* MakeWidget(OpaqueHIViewRef& control, QWidget* content) {
       widget = bar;
       break;
     }
-    case kControlKindScrollBar:
-      widget = new QScrollBar(content);
-      break;
-    default:
-      widget = new QWidget(content);
-      break;
+    case kControlKindScrollBar: widget = new QScrollBar(content); break;
+    default: widget = new QWidget(content); break;
   }
   widget->setAttribute(Qt::WA_TransparentForMouseEvents);
   widget->setFocusPolicy(Qt::NoFocus);

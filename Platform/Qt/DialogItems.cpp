@@ -101,12 +101,8 @@ QWidget* MakeWidget(DialogRef dialog, DialogItemIndex number, const SDialogItem&
   QWidget* widget = nullptr;
   QAbstractButton* button = nullptr;
   switch (item.type) {
-    case kButtonDialogItem:
-      button = new QPushButton(parent);
-      break;
-    case kCheckBoxDialogItem:
-      button = new CProgramCheckBox(parent);
-      break;
+    case kButtonDialogItem: button = new QPushButton(parent); break;
+    case kCheckBoxDialogItem: button = new CProgramCheckBox(parent); break;
     case kRadioButtonDialogItem: {
       auto* radio = new CProgramRadioButton(parent);
       radio->setAutoExclusive(false);
@@ -130,8 +126,7 @@ QWidget* MakeWidget(DialogRef dialog, DialogItemIndex number, const SDialogItem&
       widget = edit;
       break;
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
   if (button != nullptr) {
     button->setFocusPolicy(Qt::NoFocus);
@@ -284,7 +279,8 @@ DialogItemIndex CountDITL(DialogRef theDialog) {
 void GetDialogItem(DialogRef theDialog, DialogItemIndex itemNo, DialogItemType* itemType, Handle* item, Rect* box) {
   const SDialogItem* found = ItemOf(theDialog, itemNo);
   if (itemType != nullptr) {
-    *itemType = found == nullptr ? DialogItemType(userItem) : DialogItemType(found->type | (found->disabled ? int(itemDisable) : 0));
+    *itemType = found == nullptr ? DialogItemType(userItem)
+                                 : DialogItemType(found->type | (found->disabled ? int(itemDisable) : 0));
   }
   if (item != nullptr) {
     *item = found == nullptr ? nullptr : reinterpret_cast<Handle>(found->control.get());
@@ -362,7 +358,9 @@ void SetControlTitle(ControlRef theControl, ConstStr255Param title) {
   SetDialogItemText(reinterpret_cast<Handle>(theControl), title);
 }
 
-void GetControlTitle(ControlRef theControl, Str255 title) { GetDialogItemText(reinterpret_cast<Handle>(theControl), title); }
+void GetControlTitle(ControlRef theControl, Str255 title) {
+  GetDialogItemText(reinterpret_cast<Handle>(theControl), title);
+}
 
 void SetControlValue(ControlRef theControl, SInt16 newValue) { SetControl32BitValue(theControl, newValue); }
 
@@ -445,17 +443,10 @@ ControlRef FindControlUnderMouse(Point inWhere, WindowRef inWindow, ControlPartC
     }
     if (outPart != nullptr && item.active && !item.disabled) {
       switch (item.type) {
-        case kButtonDialogItem:
-          *outPart = kControlButtonPart;
-          break;
-        case kCheckBoxDialogItem:
-          *outPart = kControlCheckBoxPart;
-          break;
-        case kRadioButtonDialogItem:
-          *outPart = kControlRadioButtonPart;
-          break;
-        default:
-          break;
+        case kButtonDialogItem: *outPart = kControlButtonPart; break;
+        case kCheckBoxDialogItem: *outPart = kControlCheckBoxPart; break;
+        case kRadioButtonDialogItem: *outPart = kControlRadioButtonPart; break;
+        default: break;
       }
     }
     return item.control.get();

@@ -106,10 +106,10 @@ bool Render(const SManualPdf& manual, std::string* error) {
   QPdfWriter writer(QString::fromStdString(manual.output));
   writer.setTitle(title);
   writer.setCreator(QStringLiteral("KZ-500 Librarian"));
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
-                                             kMarginMillimetres),
-                                   QPageLayout::Millimeter));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                  QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                  QPageLayout::Millimeter));
   document.print(&writer);
   if (!QFile::exists(QString::fromStdString(manual.output))) {
     return fail("cannot write " + manual.output);

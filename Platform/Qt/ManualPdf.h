@@ -7,12 +7,12 @@
 #include <vector>
 
 struct SManualPdf {
-  std::string source;      // the Markdown file (UTF-8)
-  std::string output;      // the PDF to write
+  std::string source;  // the Markdown file (UTF-8)
+  std::string output;  // the PDF to write
   // In order of preference: a character the first family lacks comes from the next (Latin text in a Latin
   // font, Japanese in a Japanese one). Each must be installed: the manual is not made in a stand-in font.
   std::vector<std::string> fontFamilies;
-  std::string title;       // the PDF's title; empty: the source's first heading
+  std::string title;  // the PDF's title; empty: the source's first heading
 };
 
 // Writes the PDF; false with the reason in `error` (missing source or font, nothing written).

@@ -1,7 +1,7 @@
 // The desktop's Help menu.
 #include "Platform/Qt/MenuInternal.h"
-#include "Platform/WindowLayer/HelpMenu.h"
 #include "Platform/Toolbox/TextEncoding.h"
+#include "Platform/WindowLayer/HelpMenu.h"
 
 OSStatus HMGetHelpMenu(MenuRef* outHelpMenu, MenuItemIndex* outFirstCustomItemIndex) {
   QtMenus::SMenuBar& bar = QtMenus::Bar();

@@ -130,8 +130,8 @@ UInt32 MenuEvent(const EventRecord* inEvent) {
   const UInt8 charCode = UInt8(inEvent->message & 0xFF);
   const UInt32 keyCode = (inEvent->message >> 8) & 0xFF;
   const bool command = (inEvent->modifiers & cmdKey) != 0;
-  return UInt32(Encode(Find(QtMenus::Bar().menus, KeyCharacter(charCode, keyCode), ItemModifiersOf(inEvent->modifiers),
-                            command)));
+  return UInt32(Encode(
+      Find(QtMenus::Bar().menus, KeyCharacter(charCode, keyCode), ItemModifiersOf(inEvent->modifiers), command)));
 }
 
 Boolean IsMenuKeyEvent(MenuRef rootMenu, EventRef inEvent, UInt32 inOptions, MenuRef* outMenu,

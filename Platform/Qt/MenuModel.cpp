@@ -31,7 +31,9 @@ MenuRef MakeMenu(MenuID id, std::string title) {
   return menu;
 }
 
-void Remove(std::vector<MenuRef>& list, MenuRef menu) { list.erase(std::remove(list.begin(), list.end(), menu), list.end()); }
+void Remove(std::vector<MenuRef>& list, MenuRef menu) {
+  list.erase(std::remove(list.begin(), list.end(), menu), list.end());
+}
 
 bool IsInstalled(MenuRef menu) {
   const QtMenus::SMenuBar& bar = QtMenus::Bar();
@@ -435,8 +437,9 @@ OSStatus GetIndMenuItemWithCommandID(MenuRef menu, MenuCommand commandID, UInt32
   }
   UInt32 remaining = itemIndex;
   if (menu != nullptr) {
-    return IsLive(menu) && FindCommand(menu, commandID, remaining, outMenu, outIndex, 0) ? noErr
-                                                                                        : OSStatus(menuItemNotFoundErr);
+    return IsLive(menu) && FindCommand(menu, commandID, remaining, outMenu, outIndex, 0)
+               ? noErr
+               : OSStatus(menuItemNotFoundErr);
   }
   QtMenus::SMenuBar& bar = Bar();
   if (!bar.applicationMenu) {
@@ -564,9 +567,7 @@ MenuRef GetMenuHandle(MenuID menuID) {
 
 MenuRef GetMenuRef(MenuID menuID) { return GetMenuHandle(menuID); }
 
-Boolean IsMenuInstalled(MenuRef menu) {
-  return menu != nullptr && (IsInstalled(menu) || menu == Bar().helpMenu.get());
-}
+Boolean IsMenuInstalled(MenuRef menu) { return menu != nullptr && (IsInstalled(menu) || menu == Bar().helpMenu.get()); }
 
 void ClearMenuBar() {
   QtMenus::SMenuBar& bar = Bar();

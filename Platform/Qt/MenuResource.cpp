@@ -44,18 +44,12 @@ class CReader {
 
 Style StyleOfLetter(char letter) {
   switch (letter) {
-    case 'B':
-      return bold;
-    case 'I':
-      return italic;
-    case 'U':
-      return underline;
-    case 'O':
-      return outline;
-    case 'S':
-      return shadow;
-    default:
-      return normal;
+    case 'B': return bold;
+    case 'I': return italic;
+    case 'U': return underline;
+    case 'O': return outline;
+    case 'S': return shadow;
+    default: return normal;
   }
 }
 
@@ -89,12 +83,8 @@ SMenuItem ParseItem(std::string_view data) {
           item.commandKey = UpperCommandKey(static_cast<unsigned char>(data[++i]));
         }
         break;
-      case '(':
-        item.enabled = false;
-        break;
-      default:
-        item.text.push_back(c);
-        break;
+      case '(': item.enabled = false; break;
+      default: item.text.push_back(c); break;
     }
   }
   if (item.text == "-") {

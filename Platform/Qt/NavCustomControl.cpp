@@ -58,22 +58,13 @@ OSErr NavCustomControl(NavDialogRef dialog, NavCustomControlMessage selector, vo
     return kNavWrongDialogStateErr;
   }
   switch (selector) {
-    case kNavCtlShowDesktop:
-      QtNav::ShowFolder(dialog, QDir::homePath());
-      return noErr;
-    case kNavCtlGetLocation:
-      return PutLocation(dialog, parms);
-    case kNavCtlSetLocation:
-      return SetLocation(dialog, parms);
-    case kNavCtlGetSelection:
-      return PutSelection(dialog, parms);
+    case kNavCtlShowDesktop: QtNav::ShowFolder(dialog, QDir::homePath()); return noErr;
+    case kNavCtlGetLocation: return PutLocation(dialog, parms);
+    case kNavCtlSetLocation: return SetLocation(dialog, parms);
+    case kNavCtlGetSelection: return PutSelection(dialog, parms);
     case kNavCtlCancel:
-    case kNavCtlTerminate:
-      dialog->files->reject();
-      return noErr;
-    case kNavCtlAccept:
-      QMetaObject::invokeMethod(dialog->files.data(), "accept");
-      return noErr;
+    case kNavCtlTerminate: dialog->files->reject(); return noErr;
+    case kNavCtlAccept: QMetaObject::invokeMethod(dialog->files.data(), "accept"); return noErr;
     case kNavCtlAddControlList:
       if (!dialog->inStart) {
         return kNavWrongDialogStateErr;
@@ -119,7 +110,6 @@ OSErr NavCustomControl(NavDialogRef dialog, NavCustomControlMessage selector, vo
       }
       return noErr;
     }
-    default:
-      return kNavInvalidCustomControlMessageErr;
+    default: return kNavInvalidCustomControlMessageErr;
   }
 }

@@ -32,12 +32,9 @@ constexpr int kFolderReadMilliseconds = 5000;
 
 EModalLoop LoopKind(ENavKind kind) {
   switch (kind) {
-    case ENavKind::Save:
-      return EModalLoop::SaveFile;
-    case ENavKind::ChooseFolder:
-      return EModalLoop::ChooseFolder;
-    case ENavKind::Open:
-      break;
+    case ENavKind::Save: return EModalLoop::SaveFile;
+    case ENavKind::ChooseFolder: return EModalLoop::ChooseFolder;
+    case ENavKind::Open: break;
   }
   return EModalLoop::OpenFile;
 }
@@ -45,12 +42,10 @@ EModalLoop LoopKind(ENavKind kind) {
 QString DefaultTitle(ENavKind kind) {
   const bool japanese = QtDialogs::JapaneseTexts();
   switch (kind) {
-    case ENavKind::Save:
-      return japanese ? QString::fromUtf8("保存") : QStringLiteral("Save");
+    case ENavKind::Save: return japanese ? QString::fromUtf8("保存") : QStringLiteral("Save");
     case ENavKind::ChooseFolder:
       return japanese ? QString::fromUtf8("フォルダを選択") : QStringLiteral("Choose a Folder");
-    case ENavKind::Open:
-      break;
+    case ENavKind::Open: break;
   }
   return japanese ? QString::fromUtf8("開く") : QStringLiteral("Open");
 }
@@ -105,7 +100,7 @@ QFileDialog* MakeFileDialog(NavDialogRef dialog, QWidget* parent, const QString&
   switch (dialog->kind) {
     case ENavKind::Open:
       files->setFileMode((dialog->flags & kNavAllowMultipleFiles) != 0 ? QFileDialog::ExistingFiles
-                                                                         : QFileDialog::ExistingFile);
+                                                                       : QFileDialog::ExistingFile);
       files->setAcceptMode(QFileDialog::AcceptOpen);
       break;
     case ENavKind::Save:
@@ -190,8 +185,8 @@ bool TakeScriptedChoice(NavDialogRef dialog, const SModalResponse& response) {
   } else {
     chosen = QtNav::SelectedItems(dialog);
   }
-  if (chosen.isEmpty() || (dialog->kind == ENavKind::Open && (dialog->flags & kNavAllowMultipleFiles) == 0 &&
-                           chosen.size() > 1)) {
+  if (chosen.isEmpty() ||
+      (dialog->kind == ENavKind::Open && (dialog->flags & kNavAllowMultipleFiles) == 0 && chosen.size() > 1)) {
     return false;
   }
   dialog->chosen = chosen;
@@ -216,16 +211,12 @@ void ClickScriptedControls(NavDialogRef dialog, const SModalResponse& response) 
 void Finish(NavDialogRef dialog, bool accepted) {
   if (accepted) {
     switch (dialog->kind) {
-      case ENavKind::Open:
-        dialog->action = kNavUserActionOpen;
-        break;
+      case ENavKind::Open: dialog->action = kNavUserActionOpen; break;
       case ENavKind::Save:
         dialog->action = kNavUserActionSaveAs;
         dialog->replacing = !dialog->chosen.isEmpty() && QFileInfo::exists(dialog->chosen.front());
         break;
-      case ENavKind::ChooseFolder:
-        dialog->action = kNavUserActionChoose;
-        break;
+      case ENavKind::ChooseFolder: dialog->action = kNavUserActionChoose; break;
     }
   } else {
     dialog->action = kNavUserActionCancel;
@@ -313,8 +304,8 @@ QStringList SelectedItems(NavDialogRef dialog) {
 }  // namespace QtNav
 
 OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* inOptions, NavTypeListHandle /*inTypeList*/,
-                                NavEventUPP inEventProc, NavPreviewUPP inPreviewProc,
-                                NavObjectFilterUPP inFilterProc, void* inClientData, NavDialogRef* outDialog) {
+                                NavEventUPP inEventProc, NavPreviewUPP inPreviewProc, NavObjectFilterUPP inFilterProc,
+                                void* inClientData, NavDialogRef* outDialog) {
   if (outDialog == nullptr) {
     return paramErr;
   }
@@ -469,9 +460,8 @@ OSStatus NavDialogGetReply(NavDialogRef inDialog, NavReplyRecord* outReply) {
     AEPutDesc(&outReply->selection, 0, &item);
     AEDisposeDesc(&item);
     if (folderAndName) {
-      outReply->saveFileName =
-          CFStringCreateWithCString(kCFAllocatorDefault, QFileInfo(path).fileName().toUtf8().constData(),
-                                    kCFStringEncodingUTF8);
+      outReply->saveFileName = CFStringCreateWithCString(
+          kCFAllocatorDefault, QFileInfo(path).fileName().toUtf8().constData(), kCFStringEncodingUTF8);
     }
   }
   outReply->replacing = inDialog->replacing;

@@ -5,7 +5,9 @@
 
 namespace {
 
-QString OptionText(const Str255 text) { return QtDialogs::SystemText(std::string(reinterpret_cast<const char*>(text + 1), text[0])); }
+QString OptionText(const Str255 text) {
+  return QtDialogs::SystemText(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+}
 
 void TakeOptions(NavDialogRef dialog, const NavDialogOptions* options) {
   NavDialogOptions defaults;
@@ -61,9 +63,9 @@ OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions
   return noErr;
 }
 
-OSErr NavGetFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions,
-                 NavEventUPP eventProc, NavPreviewUPP previewProc, NavObjectFilterUPP filterProc,
-                 NavTypeListHandle typeList, void* callBackUD) {
+OSErr NavGetFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc,
+                 NavPreviewUPP previewProc, NavObjectFilterUPP filterProc, NavTypeListHandle typeList,
+                 void* callBackUD) {
   if (reply == nullptr) {
     return paramErr;
   }
@@ -73,8 +75,8 @@ OSErr NavGetFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOption
   return RunAndReply(dialog, defaultLocation, reply);
 }
 
-OSErr NavPutFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions,
-                 NavEventUPP eventProc, OSType fileType, OSType fileCreator, void* callBackUD) {
+OSErr NavPutFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc,
+                 OSType fileType, OSType fileCreator, void* callBackUD) {
   if (reply == nullptr) {
     return paramErr;
   }

@@ -18,21 +18,14 @@ int& HiddenCount() {
 
 Qt::CursorShape ThemeShape(SInt32 theme, bool animated) {
   switch (theme) {
-    case kThemeIBeamCursor:
-      return Qt::IBeamCursor;
+    case kThemeIBeamCursor: return Qt::IBeamCursor;
     case kThemeCrossCursor:
-    case kThemePlusCursor:
-      return Qt::CrossCursor;
-    case kThemeWatchCursor:
-      return animated ? Qt::BusyCursor : Qt::WaitCursor;
-    case kThemeClosedHandCursor:
-      return Qt::ClosedHandCursor;
-    case kThemeOpenHandCursor:
-      return Qt::OpenHandCursor;
-    case kThemePointingHandCursor:
-      return Qt::PointingHandCursor;
-    default:
-      return Qt::ArrowCursor;
+    case kThemePlusCursor: return Qt::CrossCursor;
+    case kThemeWatchCursor: return animated ? Qt::BusyCursor : Qt::WaitCursor;
+    case kThemeClosedHandCursor: return Qt::ClosedHandCursor;
+    case kThemeOpenHandCursor: return Qt::OpenHandCursor;
+    case kThemePointingHandCursor: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
   }
 }
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/WindowLayer/DesktopSession.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/DesktopSession.h"
 
 namespace {
 

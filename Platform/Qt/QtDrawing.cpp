@@ -167,7 +167,8 @@ void ApplyPattern(OpaqueGrafPtr& port, const QRegion& pixels, const Pattern& pat
   const int operation = mode & 3;  // copy, or, xor, bic
   const bool inverted = (mode & 4) != 0;
   // A pattern of one bit everywhere (black or white, the usual case) is one colour, or no change, per pixel.
-  const bool allSet = std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](UInt8 row) { return row == 0xFF; });
+  const bool allSet =
+      std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](UInt8 row) { return row == 0xFF; });
   const bool allClear = std::all_of(std::begin(pattern.pat), std::end(pattern.pat), [](UInt8 row) { return row == 0; });
   if (allSet || allClear) {
     const bool bit = allSet != inverted;
@@ -199,9 +200,7 @@ void ApplyPattern(OpaqueGrafPtr& port, const QRegion& pixels, const Pattern& pat
         const bool bit = (((row >> (7 - ((x / scale) & 7))) & 1) != 0) != inverted;
         QRgb& pixel = line[x];
         switch (operation) {
-          case 0:
-            pixel = bit ? fore : back;
-            break;
+          case 0: pixel = bit ? fore : back; break;
           case 1:
             if (bit) {
               pixel = fore;
@@ -325,9 +324,7 @@ void CopyBits(const BitMap* source, const BitMap* destination, const Rect* sourc
         const QRgb sourcePixel = sourceLine[x - destPixels.left()] | 0xFF000000;
         const bool dark = IsDark(sourcePixel) != ((mode & 4) != 0);
         switch (mode & 3) {
-          case 0:
-            line[x] = (mode & 4) != 0 ? (sourcePixel ^ kInvertMask) : sourcePixel;
-            break;
+          case 0: line[x] = (mode & 4) != 0 ? (sourcePixel ^ kInvertMask) : sourcePixel; break;
           case 1:
             if (dark) {
               line[x] = fore;

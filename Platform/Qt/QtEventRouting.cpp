@@ -75,21 +75,14 @@ OSStatus PassTo(EventRef event, WindowRef window) {
 
 EventKind ClickKindFor(WindowPartCode part) {
   switch (part) {
-    case inDrag:
-      return kEventWindowClickDragRgn;
-    case inGrow:
-      return kEventWindowClickResizeRgn;
-    case inGoAway:
-      return kEventWindowClickCloseRgn;
+    case inDrag: return kEventWindowClickDragRgn;
+    case inGrow: return kEventWindowClickResizeRgn;
+    case inGoAway: return kEventWindowClickCloseRgn;
     case inZoomIn:
-    case inZoomOut:
-      return kEventWindowClickZoomRgn;
-    case inCollapseBox:
-      return kEventWindowClickCollapseRgn;
-    case inProxyIcon:
-      return kEventWindowClickProxyIconRgn;
-    default:
-      return kEventWindowClickStructureRgn;
+    case inZoomOut: return kEventWindowClickZoomRgn;
+    case inCollapseBox: return kEventWindowClickCollapseRgn;
+    case inProxyIcon: return kEventWindowClickProxyIconRgn;
+    default: return kEventWindowClickStructureRgn;
   }
 }
 
@@ -129,8 +122,8 @@ bool AskClickActivation(EventRef mouseDown, WindowRef window, Point where, Windo
   SetEventParameter(question, kEventParamKeyModifiers, typeUInt32, sizeof(modifiers), &modifiers);
   SetEventParameter(question, kEventParamEvent, typeEventRef, sizeof(mouseDown), &mouseDown);
   ClickActivationResult result = kActivateAndHandleClick;
-  const bool answered = Send(question, window) == noErr &&
-                        Get(question, kEventParamClickActivation, typeClickActivationResult, &result);
+  const bool answered =
+      Send(question, window) == noErr && Get(question, kEventParamClickActivation, typeClickActivationResult, &result);
   ReleaseEvent(question);
   if (!answered || QtToolbox::LiveWindow(window) == nullptr) {
     return QtToolbox::LiveWindow(window) != nullptr;
@@ -300,14 +293,10 @@ OSStatus Route(EventHandlerCallRef /*callRef*/, EventRef event, void* /*userData
       }
       return GetEventKind(event) == kEventMouseDown ? MouseDown(event, where) : OtherMouse(event, where);
     }
-    case kEventClassKeyboard:
-      return Keyboard(event);
-    case kEventClassTextInput:
-      return TextInput(event);
-    case kEventClassWindow:
-      return WindowEvent(event);
-    default:
-      return eventNotHandledErr;
+    case kEventClassKeyboard: return Keyboard(event);
+    case kEventClassTextInput: return TextInput(event);
+    case kEventClassWindow: return WindowEvent(event);
+    default: return eventNotHandledErr;
   }
 }
 

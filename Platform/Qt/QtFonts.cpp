@@ -101,9 +101,7 @@ SInt16 GetDefFontSize() { return kDefaultSize; }
 
 SInt16 GetSysFontSize() { return kDefaultSize; }
 
-void GetFNum(ConstStr255Param name, SInt16* familyID) {
-  *familyID = FMGetFontFamilyFromName(name);
-}
+void GetFNum(ConstStr255Param name, SInt16* familyID) { *familyID = FMGetFontFamilyFromName(name); }
 
 void GetFontName(SInt16 familyID, Str255 name) {
   if (FMGetFontFamilyName(familyID, name) != noErr) {

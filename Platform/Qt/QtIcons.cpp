@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Platform/Qt/QtToolboxInternal.h"
-#include "Platform/WindowLayer/Icons.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/Icons.h"
 
 struct OpaqueIconRef {
   QImage image;
@@ -283,24 +283,14 @@ OSErr PlotIconRef(const Rect* rect, IconAlignmentType align, IconTransformType t
   int x = frame.left();
   int y = frame.top();
   switch (align & 0x0C) {
-    case kAlignHorizontalCenter:
-      x += (frame.width() - size.width()) / 2;
-      break;
-    case kAlignRight:
-      x += frame.width() - size.width();
-      break;
-    default:
-      break;
+    case kAlignHorizontalCenter: x += (frame.width() - size.width()) / 2; break;
+    case kAlignRight: x += frame.width() - size.width(); break;
+    default: break;
   }
   switch (align & 0x03) {
-    case kAlignVerticalCenter:
-      y += (frame.height() - size.height()) / 2;
-      break;
-    case kAlignBottom:
-      y += frame.height() - size.height();
-      break;
-    default:
-      break;
+    case kAlignVerticalCenter: y += (frame.height() - size.height()) / 2; break;
+    case kAlignBottom: y += frame.height() - size.height(); break;
+    default: break;
   }
   QPainter painter(&port.image);
   painter.setClipRegion(QtToolbox::DrawableRegion(port));

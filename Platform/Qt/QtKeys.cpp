@@ -14,6 +14,7 @@ struct KeyEntry {
   UInt16 keyCode;
 };
 
+// clang-format off
 constexpr KeyEntry kKeys[] = {
     {Qt::Key_A, kVK_ANSI_A}, {Qt::Key_S, kVK_ANSI_S}, {Qt::Key_D, kVK_ANSI_D}, {Qt::Key_F, kVK_ANSI_F},
     {Qt::Key_H, kVK_ANSI_H}, {Qt::Key_G, kVK_ANSI_G}, {Qt::Key_Z, kVK_ANSI_Z}, {Qt::Key_X, kVK_ANSI_X},
@@ -50,15 +51,25 @@ constexpr KeyEntry kKeys[] = {
     {Qt::Key_Shift, kVK_Shift}, {Qt::Key_Control, kVK_Command}, {Qt::Key_Alt, kVK_Option},
     {Qt::Key_Meta, kVK_Control}, {Qt::Key_CapsLock, kVK_CapsLock},
 };
+// clang-format on
 
 // Keys of the numeric keypad, which Qt tells apart only by a modifier.
 constexpr KeyEntry kKeypad[] = {
-    {Qt::Key_0, kVK_ANSI_Keypad0}, {Qt::Key_1, kVK_ANSI_Keypad1}, {Qt::Key_2, kVK_ANSI_Keypad2},
-    {Qt::Key_3, kVK_ANSI_Keypad3}, {Qt::Key_4, kVK_ANSI_Keypad4}, {Qt::Key_5, kVK_ANSI_Keypad5},
-    {Qt::Key_6, kVK_ANSI_Keypad6}, {Qt::Key_7, kVK_ANSI_Keypad7}, {Qt::Key_8, kVK_ANSI_Keypad8},
-    {Qt::Key_9, kVK_ANSI_Keypad9}, {Qt::Key_Period, kVK_ANSI_KeypadDecimal},
-    {Qt::Key_Asterisk, kVK_ANSI_KeypadMultiply}, {Qt::Key_Plus, kVK_ANSI_KeypadPlus},
-    {Qt::Key_Minus, kVK_ANSI_KeypadMinus}, {Qt::Key_Slash, kVK_ANSI_KeypadDivide},
+    {Qt::Key_0, kVK_ANSI_Keypad0},
+    {Qt::Key_1, kVK_ANSI_Keypad1},
+    {Qt::Key_2, kVK_ANSI_Keypad2},
+    {Qt::Key_3, kVK_ANSI_Keypad3},
+    {Qt::Key_4, kVK_ANSI_Keypad4},
+    {Qt::Key_5, kVK_ANSI_Keypad5},
+    {Qt::Key_6, kVK_ANSI_Keypad6},
+    {Qt::Key_7, kVK_ANSI_Keypad7},
+    {Qt::Key_8, kVK_ANSI_Keypad8},
+    {Qt::Key_9, kVK_ANSI_Keypad9},
+    {Qt::Key_Period, kVK_ANSI_KeypadDecimal},
+    {Qt::Key_Asterisk, kVK_ANSI_KeypadMultiply},
+    {Qt::Key_Plus, kVK_ANSI_KeypadPlus},
+    {Qt::Key_Minus, kVK_ANSI_KeypadMinus},
+    {Qt::Key_Slash, kVK_ANSI_KeypadDivide},
     {Qt::Key_Equal, kVK_ANSI_KeypadEquals},
 };
 

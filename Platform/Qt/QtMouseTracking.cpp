@@ -146,12 +146,8 @@ OSStatus TrackMouseLocationWithOptions(GrafPtr port, OptionBits /*options*/, Eve
         result = kMouseTrackingMouseUp;
         input.captureWindow = nullptr;
         break;
-      case kEventMouseDragged:
-        result = kMouseTrackingMouseDragged;
-        break;
-      default:
-        result = kMouseTrackingMouseMoved;
-        break;
+      case kEventMouseDragged: result = kMouseTrackingMouseDragged; break;
+      default: result = kMouseTrackingMouseMoved; break;
     }
     ReleaseEvent(event);
   } else if (status == eventLoopTimedOutErr && !input.buttonDown) {
@@ -223,8 +219,7 @@ Boolean ConvertEventRefToEventRecord(EventRef event, EventRecord* outRecord) {
       record.message = GetWindowEventMessage(window);
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   record.modifiers = UInt16(modifiers);
   *outRecord = record;

@@ -52,22 +52,14 @@ QImage NewImage(int width, int height, int scale) {
 
 RGBColor BasicColour(SInt32 colour) {
   switch (colour) {
-    case whiteColor:
-      return {0xFFFF, 0xFFFF, 0xFFFF};
-    case redColor:
-      return {0xDD6B, 0x08C2, 0x06A2};
-    case greenColor:
-      return {0x0000, 0x8000, 0x11B0};
-    case blueColor:
-      return {0x0000, 0x0000, 0xD400};
-    case cyanColor:
-      return {0x0241, 0xAB54, 0xEAFF};
-    case magentaColor:
-      return {0xF2D7, 0x0856, 0x84EC};
-    case yellowColor:
-      return {0xFC00, 0xF37D, 0x052F};
-    default:
-      return {0, 0, 0};
+    case whiteColor: return {0xFFFF, 0xFFFF, 0xFFFF};
+    case redColor: return {0xDD6B, 0x08C2, 0x06A2};
+    case greenColor: return {0x0000, 0x8000, 0x11B0};
+    case blueColor: return {0x0000, 0x0000, 0xD400};
+    case cyanColor: return {0x0241, 0xAB54, 0xEAFF};
+    case magentaColor: return {0xF2D7, 0x0856, 0x84EC};
+    case yellowColor: return {0xFC00, 0xF37D, 0x052F};
+    default: return {0, 0, 0};
   }
 }
 
@@ -190,8 +182,8 @@ CGrafPtr GetQDGlobalsThePort() { return &QtToolbox::CurrentPort(); }
 
 Boolean IsValidPort(CGrafPtr port) { return QtToolbox::IsLivePort(port); }
 
-OSErr NewGWorld(GWorldPtr* offscreen, SInt16 /*pixelDepth*/, const Rect* bounds, void* /*cTable*/,
-                void* /*device*/, UInt32 /*flags*/) {
+OSErr NewGWorld(GWorldPtr* offscreen, SInt16 /*pixelDepth*/, const Rect* bounds, void* /*cTable*/, void* /*device*/,
+                UInt32 /*flags*/) {
   if (offscreen == nullptr || bounds == nullptr || EmptyRect(bounds)) {
     return paramErr;
   }
@@ -263,9 +255,8 @@ const BitMap* GetPortBitMapForCopyBits(CGrafPtr port) { return &Port(port)->bitM
 void GetCPixel(SInt16 h, SInt16 v, RGBColor* colour) {
   const OpaqueGrafPtr& port = QtToolbox::CurrentPort();
   const QPoint pixel = QtToolbox::ToImage(port, Point{v, h});
-  *colour = QtToolbox::ImageRect(port).contains(pixel)
-                ? QtToolbox::FromQRgb(port.image.pixel(pixel * port.scale))
-                : RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+  *colour = QtToolbox::ImageRect(port).contains(pixel) ? QtToolbox::FromQRgb(port.image.pixel(pixel * port.scale))
+                                                       : RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
 }
 
 // ---- Clip -----------------------------------------------------------------------------------------------

@@ -104,8 +104,8 @@ Rect* GetRegionBounds(RgnHandle region, Rect* bounds) {
   *bounds = Rect{};
   if (region != nullptr && !region->region.isEmpty()) {
     const QRect box = region->region.boundingRect();
-    *bounds = Rect{SInt16(box.top()), SInt16(box.left()), SInt16(box.top() + box.height()),
-                   SInt16(box.left() + box.width())};
+    *bounds =
+        Rect{SInt16(box.top()), SInt16(box.left()), SInt16(box.top() + box.height()), SInt16(box.left() + box.width())};
   }
   return bounds;
 }

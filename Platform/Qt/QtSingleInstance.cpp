@@ -159,8 +159,7 @@ ESingleInstance BecomeSingleInstance(const char* name, int argc, const char* con
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server->listen(path)) {
-    std::fprintf(stderr, "The program's socket %s cannot be made: this start runs on its own.\n",
-                 socketPath.c_str());
+    std::fprintf(stderr, "The program's socket %s cannot be made: this start runs on its own.\n", socketPath.c_str());
     return ESingleInstance::Running;
   }
   QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [raw = server.get()] {

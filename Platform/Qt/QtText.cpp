@@ -106,9 +106,7 @@ QString Bytes(const void* buffer, SInt16 first, SInt16 count) {
   return QtToolbox::TextToQString(std::string_view(static_cast<const char*>(buffer) + first, std::size_t(count)));
 }
 
-QString Pascal(ConstStr255Param text) {
-  return text != nullptr ? Bytes(text + 1, 0, text[0]) : QString();
-}
+QString Pascal(ConstStr255Param text) { return text != nullptr ? Bytes(text + 1, 0, text[0]) : QString(); }
 
 }  // namespace
 

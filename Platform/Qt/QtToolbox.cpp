@@ -41,4 +41,3 @@ void Ensure() {
 }
 
 }  // namespace QtToolbox
-

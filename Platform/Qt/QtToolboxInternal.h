@@ -27,9 +27,9 @@ struct OpaqueGrafPtr {
   // RGB32 of the port's size times `scale` device pixels each way, with that device pixel ratio, so that
   // painters draw in the port's coordinates; its first pixel lies at the origin.
   QImage image;
-  int scale = 1;                   // device pixels per pixel: the screen's for a window, 1 offscreen
-  Point origin;                    // local coordinates of the image's top left
-  QRegion clip;                    // local coordinates
+  int scale = 1;                    // device pixels per pixel: the screen's for a window, 1 offscreen
+  Point origin;                     // local coordinates of the image's top left
+  QRegion clip;                     // local coordinates
   std::optional<QRegion> visLimit;  // image coordinates: the update region while an update runs
   PenState pen;
   int penHidden = 0;
@@ -48,7 +48,7 @@ struct OpaqueWindowPtr {
   UInt32 id = 0;
   WindowClass windowClass = kDocumentWindowClass;
   WindowAttributes attributes = kWindowNoAttributes;
-  Rect content;  // global
+  Rect content;       // global
   std::string title;  // UTF-8
   bool visible = false;
   bool active = false;

@@ -17,13 +17,10 @@ SInt16 TitleBarHeight(WindowClass windowClass) {
   switch (windowClass) {
     case kDocumentWindowClass:
     case kMovableModalWindowClass:
-    case kMovableAlertWindowClass:
-      return 22;
+    case kMovableAlertWindowClass: return 22;
     case kFloatingWindowClass:
-    case kUtilityWindowClass:
-      return 16;
-    default:
-      return 0;
+    case kUtilityWindowClass: return 16;
+    default: return 0;
   }
 }
 
@@ -119,8 +116,10 @@ Rect AvailableBounds() {
 Rect Pin(Rect structure, const Rect& available) {
   const SInt16 width = Width(structure);
   const SInt16 height = Height(structure);
-  const SInt16 left = std::max<SInt16>(available.left, std::min<SInt16>(structure.left, SInt16(available.right - width)));
-  const SInt16 top = std::max<SInt16>(available.top, std::min<SInt16>(structure.top, SInt16(available.bottom - height)));
+  const SInt16 left =
+      std::max<SInt16>(available.left, std::min<SInt16>(structure.left, SInt16(available.right - width)));
+  const SInt16 top =
+      std::max<SInt16>(available.top, std::min<SInt16>(structure.top, SInt16(available.bottom - height)));
   return Rect{top, left, SInt16(top + height), SInt16(left + width)};
 }
 
@@ -170,28 +169,17 @@ OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* gl
     return errInvalidWindowRef;
   }
   switch (regionCode) {
-    case kWindowStructureRgn:
-      *globalBounds = QtToolbox::StructureOf(*record);
-      return noErr;
+    case kWindowStructureRgn: *globalBounds = QtToolbox::StructureOf(*record); return noErr;
     case kWindowContentRgn:
-    case kWindowGlobalPortRgn:
-      *globalBounds = record->content;
-      return noErr;
+    case kWindowGlobalPortRgn: *globalBounds = record->content; return noErr;
     case kWindowTitleBarRgn:
-    case kWindowDragRgn:
-      *globalBounds = TitleBar(*record);
-      return noErr;
-    case kWindowGrowRgn:
-      *globalBounds = GrowBox(*record);
-      return noErr;
-    case kWindowTitleProxyIconRgn:
-      *globalBounds = ProxyIcon(*record);
-      return noErr;
+    case kWindowDragRgn: *globalBounds = TitleBar(*record); return noErr;
+    case kWindowGrowRgn: *globalBounds = GrowBox(*record); return noErr;
+    case kWindowTitleProxyIconRgn: *globalBounds = ProxyIcon(*record); return noErr;
     case kWindowCloseBoxRgn:
       *globalBounds = (record->attributes & kWindowCloseBoxAttribute) != 0 ? TitleBox(*record, 0) : Rect{};
       return noErr;
-    default:
-      return errWindowRegionCodeInvalid;
+    default: return errWindowRegionCodeInvalid;
   }
 }
 
@@ -284,13 +272,9 @@ OSStatus RepositionWindow(WindowRef window, WindowRef parentWindow, WindowPositi
       placed = CentreIn(structure, parent != nullptr ? QtToolbox::StructureOf(*parent) : available, true);
       break;
     case kWindowCenterOnMainScreen:
-    case kWindowCenterOnParentWindowScreen:
-      placed = CentreIn(structure, available, false);
-      break;
+    case kWindowCenterOnParentWindowScreen: placed = CentreIn(structure, available, false); break;
     case kWindowAlertPositionOnMainScreen:
-    case kWindowAlertPositionOnParentWindowScreen:
-      placed = CentreIn(structure, available, true);
-      break;
+    case kWindowAlertPositionOnParentWindowScreen: placed = CentreIn(structure, available, true); break;
     case kWindowCascadeOnParentWindow:
     case kWindowCascadeOnParentWindowScreen:
     case kWindowCascadeOnMainScreen: {
@@ -311,15 +295,13 @@ OSStatus RepositionWindow(WindowRef window, WindowRef parentWindow, WindowPositi
                                          return s.top == corner.v && s.left == corner.h;
                                        });
         if (!taken) {
-          placed = Rect{corner.v, corner.h, SInt16(corner.v + Height(structure)),
-                        SInt16(corner.h + Width(structure))};
+          placed = Rect{corner.v, corner.h, SInt16(corner.v + Height(structure)), SInt16(corner.h + Width(structure))};
           break;
         }
       }
       break;
     }
-    default:
-      return paramErr;
+    default: return paramErr;
   }
   placed = Pin(placed, available);
   SetWindowBounds(window, kWindowStructureRgn, &placed);

@@ -31,32 +31,23 @@ int Layer(WindowClass windowClass) {
     case kUtilityWindowClass:
     case kHelpWindowClass:
     case kOverlayWindowClass:
-    case kToolbarWindowClass:
-      return 0;
+    case kToolbarWindowClass: return 0;
     case kAlertWindowClass:
     case kMovableAlertWindowClass:
     case kModalWindowClass:
     case kMovableModalWindowClass:
     case kSheetWindowClass:
-    case kSheetAlertWindowClass:
-      return 1;
-    default:
-      return 2;
+    case kSheetAlertWindowClass: return 1;
+    default: return 2;
   }
 }
 
 Qt::WindowFlags FlagsFor(WindowClass windowClass, WindowAttributes attributes) {
   Qt::WindowFlags flags;
   switch (Layer(windowClass)) {
-    case 0:
-      flags = Qt::Tool;
-      break;
-    case 1:
-      flags = Qt::Dialog;
-      break;
-    default:
-      flags = Qt::Window;
-      break;
+    case 0: flags = Qt::Tool; break;
+    case 1: flags = Qt::Dialog; break;
+    default: flags = Qt::Window; break;
   }
   if (windowClass == kPlainWindowClass || windowClass == kAltPlainWindowClass || windowClass == kAlertWindowClass ||
       windowClass == kModalWindowClass || windowClass == kOverlayWindowClass) {
@@ -569,8 +560,8 @@ OSStatus GetWindowModality(WindowRef window, WindowModality* outModality, Window
   }
   const auto& modal = Registry().modal;
   if (outModality != nullptr) {
-    *outModality = std::find(modal.begin(), modal.end(), window) != modal.end() ? kWindowModalityAppModal
-                                                                                : kWindowModalityNone;
+    *outModality =
+        std::find(modal.begin(), modal.end(), window) != modal.end() ? kWindowModalityAppModal : kWindowModalityNone;
   }
   if (outUnavailableWindow != nullptr) {
     *outUnavailableWindow = nullptr;

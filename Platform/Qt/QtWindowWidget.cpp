@@ -66,8 +66,7 @@ void CQtContentWidget::paintEvent(QPaintEvent* /*event*/) {
   }
   QPainter painter(this);
   // The image has the device pixels of the screen with the most: elsewhere it is scaled down smoothly.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        window->port->image.devicePixelRatio() != devicePixelRatioF());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, window->port->image.devicePixelRatio() != devicePixelRatioF());
   painter.drawImage(QPoint(0, 0), window->port->image);
 }
 

@@ -143,7 +143,8 @@ OSErr Coerce(const AEDesc& source, DescType desired, AEDesc& result) {
     return noErr;
   }
   if (from == typeChar && desired == typeUTF8Text) {
-    const std::string utf8 = SystemTextToUTF8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string utf8 =
+        SystemTextToUTF8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     result = MakePlain(typeUTF8Text, utf8.data(), Size(utf8.size()));
     return noErr;
   }
@@ -637,8 +638,8 @@ OSErr AEPutParamDesc(AppleEvent* theAppleEvent, AEKeyword theAEKeyword, const AE
   return IsEvent(theAppleEvent) ? AEPutKeyDesc(theAppleEvent, theAEKeyword, theAEDesc) : OSErr(errAENotAppleEvent);
 }
 
-OSErr AEGetParamPtr(const AppleEvent* theAppleEvent, AEKeyword theAEKeyword, DescType desiredType,
-                    DescType* typeCode, void* dataPtr, Size maximumSize, Size* actualSize) {
+OSErr AEGetParamPtr(const AppleEvent* theAppleEvent, AEKeyword theAEKeyword, DescType desiredType, DescType* typeCode,
+                    void* dataPtr, Size maximumSize, Size* actualSize) {
   return IsEvent(theAppleEvent)
              ? AEGetKeyPtr(theAppleEvent, theAEKeyword, desiredType, typeCode, dataPtr, maximumSize, actualSize)
              : OSErr(errAENotAppleEvent);

@@ -44,8 +44,8 @@ class ScaledClock {
   // Counting from the real monotonic clock makes the counter a time since start-up, as the toolbox's is.
   ScaledClock()
       : mRealOrigin(RealClock::now()),
-        mClockOrigin(UInt64(std::chrono::duration_cast<std::chrono::microseconds>(mRealOrigin.time_since_epoch())
-                                .count())) {}
+        mClockOrigin(
+            UInt64(std::chrono::duration_cast<std::chrono::microseconds>(mRealOrigin.time_since_epoch()).count())) {}
 
   UInt64 NowLocked(RealClock::time_point now) const {
     const auto realNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - mRealOrigin).count();

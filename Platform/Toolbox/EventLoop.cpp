@@ -39,9 +39,8 @@ void RunPumps(OpaqueEventLoopRef& loop) {
     bool stillThere = false;
     {
       const std::lock_guard<std::mutex> lock(loop.mutex);
-      stillThere = std::any_of(loop.pumps.begin(), loop.pumps.end(), [&pump](const auto& p) {
-        return p.proc == pump.proc && p.userData == pump.userData;
-      });
+      stillThere = std::any_of(loop.pumps.begin(), loop.pumps.end(),
+                               [&pump](const auto& p) { return p.proc == pump.proc && p.userData == pump.userData; });
     }
     if (stillThere) {
       pump.proc(pump.userData);

@@ -170,8 +170,8 @@ OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef timer, EventTimerInterv
 // ---- Events ---------------------------------------------------------------------------------------------
 
 // `allocator` is accepted and ignored. A `when` of 0 means now. The new event has a retain count of 1.
-OSStatus CreateEvent(const void* allocator, EventClass classID, EventKind kind, EventTime when,
-                     EventAttributes flags, EventRef* outEvent);
+OSStatus CreateEvent(const void* allocator, EventClass classID, EventKind kind, EventTime when, EventAttributes flags,
+                     EventRef* outEvent);
 EventRef RetainEvent(EventRef event);
 void ReleaseEvent(EventRef event);
 ItemCount GetEventRetainCount(EventRef event);
@@ -179,8 +179,7 @@ EventClass GetEventClass(EventRef event);
 EventKind GetEventKind(EventRef event);
 EventTime GetEventTime(EventRef event);
 
-OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, UInt32 size,
-                           const void* data);
+OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, UInt32 size, const void* data);
 // Copies at most bufferSize bytes; the desired type must be the stored one or typeWildCard (no coercion:
 // errAECoercionFail). outActualType, outActualSize and outData may be null.
 OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType,

@@ -41,8 +41,7 @@ EventKind GetEventKind(EventRef event) { return event != nullptr ? event->kind :
 
 EventTime GetEventTime(EventRef event) { return event != nullptr ? event->when : 0; }
 
-OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, UInt32 size,
-                           const void* data) {
+OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, UInt32 size, const void* data) {
   if (event == nullptr || (size > 0 && data == nullptr)) {
     return paramErr;
   }

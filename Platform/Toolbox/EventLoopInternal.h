@@ -81,5 +81,5 @@ struct OpaqueEventTargetRef {
 struct OpaqueEventHandlerCallRef {
   OpaqueEventTargetRef* target = nullptr;
   std::vector<std::shared_ptr<OpaqueEventHandlerRef>> chain;  // the target's handlers when the event came
-  std::size_t index = 0;                                       // the handler being called
+  std::size_t index = 0;                                      // the handler being called
 };

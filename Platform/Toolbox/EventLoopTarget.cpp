@@ -21,8 +21,7 @@ bool Takes(const OpaqueEventHandlerRef& handler, EventRef event) {
 // What a target does with an event that none of its handlers took.
 OSStatus PassOn(OpaqueEventTargetRef* target, EventRef event) {
   switch (target->kind) {
-    case OpaqueEventTargetRef::EKind::Application:
-      return eventNotHandledErr;
+    case OpaqueEventTargetRef::EKind::Application: return eventNotHandledErr;
     case OpaqueEventTargetRef::EKind::Dispatcher: {
       EventTargetRef postTarget = nullptr;
       if (GetEventParameter(event, kEventParamPostTarget, typeEventTargetRef, nullptr, sizeof(postTarget), nullptr,
@@ -121,8 +120,8 @@ OSStatus RemoveEventHandler(EventHandlerRef handler) {
     return paramErr;
   }
   auto& handlers = handler->target->handlers;
-  const auto it = std::find_if(handlers.begin(), handlers.end(),
-                               [handler](const auto& record) { return record.get() == handler; });
+  const auto it =
+      std::find_if(handlers.begin(), handlers.end(), [handler](const auto& record) { return record.get() == handler; });
   if (it == handlers.end()) {
     return paramErr;
   }

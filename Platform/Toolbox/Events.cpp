@@ -14,9 +14,7 @@ struct KeyCharacters {
 // The standard (US) layout by key code; 0 for keys without a character of their own.
 constexpr std::array<KeyCharacters, 128> MakeLayout() {
   std::array<KeyCharacters, 128> layout{};
-  const auto set = [&layout](UInt16 code, char plain, char shifted) {
-    layout[code] = {UInt8(plain), UInt8(shifted)};
-  };
+  const auto set = [&layout](UInt16 code, char plain, char shifted) { layout[code] = {UInt8(plain), UInt8(shifted)}; };
   set(kVK_ANSI_A, 'a', 'A');
   set(kVK_ANSI_S, 's', 'S');
   set(kVK_ANSI_D, 'd', 'D');
@@ -87,8 +85,8 @@ constexpr std::array<KeyCharacters, 128> MakeLayout() {
   set(kVK_ANSI_Keypad7, '7', '7');
   set(kVK_ANSI_Keypad8, '8', '8');
   set(kVK_ANSI_Keypad9, '9', '9');
-  for (const UInt16 code : {kVK_F1, kVK_F2, kVK_F3, kVK_F4, kVK_F5, kVK_F6, kVK_F7, kVK_F8, kVK_F9, kVK_F10,
-                            kVK_F11, kVK_F12}) {
+  for (const UInt16 code :
+       {kVK_F1, kVK_F2, kVK_F3, kVK_F4, kVK_F5, kVK_F6, kVK_F7, kVK_F8, kVK_F9, kVK_F10, kVK_F11, kVK_F12}) {
     set(code, char(kFunctionKeyCharCode), char(kFunctionKeyCharCode));
   }
   set(kVK_Help, char(kHelpCharCode), char(kHelpCharCode));
@@ -144,8 +142,8 @@ EventRef CreateMouseWheelEvent(Point globalWhere, UInt32 modifiers, EventMouseWh
   return event;
 }
 
-EventRef CreateKeyboardEvent(EventKind kind, UInt8 charCode, UInt32 keyCode, UInt32 modifiers,
-                             const UniChar* unicodes, UInt32 unicodeCount) {
+EventRef CreateKeyboardEvent(EventKind kind, UInt8 charCode, UInt32 keyCode, UInt32 modifiers, const UniChar* unicodes,
+                             UInt32 unicodeCount) {
   if (charCode == 0) {
     charCode = CharCodeForKeyCode(keyCode, modifiers);
   }
@@ -154,8 +152,7 @@ EventRef CreateKeyboardEvent(EventKind kind, UInt8 charCode, UInt32 keyCode, UIn
   SetUInt32(event, kEventParamKeyCode, typeUInt32, keyCode);
   SetUInt32(event, kEventParamKeyModifiers, typeUInt32, modifiers);
   if (unicodes != nullptr && unicodeCount > 0) {
-    SetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText, UInt32(unicodeCount * sizeof(UniChar)),
-                      unicodes);
+    SetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText, UInt32(unicodeCount * sizeof(UniChar)), unicodes);
   } else if (charCode != 0 && charCode < 0x80) {
     const UniChar unicode = charCode;
     SetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText, sizeof(unicode), &unicode);

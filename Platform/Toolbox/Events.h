@@ -30,6 +30,7 @@ enum : UInt32 {
 
 // ---- Key codes (of the keys, whatever the layout) and character codes ------------------------------------
 
+// clang-format off
 enum : UInt16 {
   kVK_ANSI_A = 0x00, kVK_ANSI_S = 0x01, kVK_ANSI_D = 0x02, kVK_ANSI_F = 0x03, kVK_ANSI_H = 0x04,
   kVK_ANSI_G = 0x05, kVK_ANSI_Z = 0x06, kVK_ANSI_X = 0x07, kVK_ANSI_C = 0x08, kVK_ANSI_V = 0x09,
@@ -55,6 +56,7 @@ enum : UInt16 {
   kVK_PageDown = 0x79, kVK_F1 = 0x7A, kVK_LeftArrow = 0x7B, kVK_RightArrow = 0x7C, kVK_DownArrow = 0x7D,
   kVK_UpArrow = 0x7E,
 };
+// clang-format on
 
 enum : UInt8 {
   kNullCharCode = 0,

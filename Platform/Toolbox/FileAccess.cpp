@@ -254,19 +254,11 @@ OSErr SetFPos(FSIORefNum refNum, SInt16 posMode, SInt32 posOffset) {
   if (mark < 0) return LastError();
   off_t target = 0;
   switch (posMode) {
-    case fsAtMark:
-      return noErr;
-    case fsFromStart:
-      target = posOffset;
-      break;
-    case fsFromLEOF:
-      target = size + posOffset;
-      break;
-    case fsFromMark:
-      target = mark + posOffset;
-      break;
-    default:
-      return paramErr;
+    case fsAtMark: return noErr;
+    case fsFromStart: target = posOffset; break;
+    case fsFromLEOF: target = size + posOffset; break;
+    case fsFromMark: target = mark + posOffset; break;
+    default: return paramErr;
   }
   if (target < 0) return posErr;
   // A mark past the end stops at the end.

@@ -154,37 +154,24 @@ OSErr RefOfPath(const fs::path& path, FSRef& ref) {
 
 OSErr ErrorOfErrno(int error) {
   switch (error) {
-    case 0:
-      return noErr;
-    case ENOENT:
-      return fnfErr;
-    case ENOTDIR:
-      return dirNFErr;
-    case EEXIST:
-      return dupFNErr;
+    case 0: return noErr;
+    case ENOENT: return fnfErr;
+    case ENOTDIR: return dirNFErr;
+    case EEXIST: return dupFNErr;
     case EACCES:
-    case EPERM:
-      return permErr;
-    case EROFS:
-      return wPrErr;
+    case EPERM: return permErr;
+    case EROFS: return wPrErr;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return dskFulErr;
+    case EFBIG: return dskFulErr;
     case EMFILE:
-    case ENFILE:
-      return tmfoErr;
-    case ENAMETOOLONG:
-      return bdNamErr;
+    case ENFILE: return tmfoErr;
+    case ENAMETOOLONG: return bdNamErr;
     case EBUSY:
-    case ENOTEMPTY:
-      return fBsyErr;
-    case EISDIR:
-      return notAFileErr;
-    case ENOMEM:
-      return memFullErr;
-    default:
-      return ioErr;
+    case ENOTEMPTY: return fBsyErr;
+    case EISDIR: return notAFileErr;
+    case ENOMEM: return memFullErr;
+    default: return ioErr;
   }
 }
 

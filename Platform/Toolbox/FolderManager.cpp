@@ -17,10 +17,8 @@ bool IsKnownDisk(SInt16 vRefNum) {
     case kOnAppropriateDisk:
     case kSystemDomain:
     case kLocalDomain:
-    case kUserDomain:
-      return true;
-    default:
-      return IsOurVolume(vRefNum);
+    case kUserDomain: return true;
+    default: return IsOurVolume(vRefNum);
   }
 }
 

@@ -46,8 +46,7 @@ OSStatus LSOpenFSRef(const FSRef* inRef, FSRef* /*outLaunchedRef*/) {
   // The opener may run as long as the application it starts; reap it without holding up the caller.
   std::thread([child] {
     int status = 0;
-    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {}
   }).detach();
   return noErr;
 }

@@ -19,18 +19,12 @@ ModalScript& TheScript() {
 
 const char* ModalLoopName(EModalLoop kind) {
   switch (kind) {
-    case EModalLoop::Alert:
-      return "alert";
-    case EModalLoop::Dialog:
-      return "dialog";
-    case EModalLoop::OpenFile:
-      return "open";
-    case EModalLoop::SaveFile:
-      return "save";
-    case EModalLoop::ChooseFolder:
-      return "folder";
-    case EModalLoop::Any:
-      break;
+    case EModalLoop::Alert: return "alert";
+    case EModalLoop::Dialog: return "dialog";
+    case EModalLoop::OpenFile: return "open";
+    case EModalLoop::SaveFile: return "save";
+    case EModalLoop::ChooseFolder: return "folder";
+    case EModalLoop::Any: break;
   }
   return "any";
 }

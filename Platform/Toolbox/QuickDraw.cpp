@@ -27,9 +27,7 @@ EQDTextScript LocaleTextScript() {
   return EQDTextScript::Roman;
 }
 
-const char* ScriptEncoding(EQDTextScript script) {
-  return script == EQDTextScript::Japanese ? "CP932" : "MACINTOSH";
-}
+const char* ScriptEncoding(EQDTextScript script) { return script == EQDTextScript::Japanese ? "CP932" : "MACINTOSH"; }
 
 // Converts with iconv; a sequence that cannot be converted becomes '?' and the conversion goes on after
 // `skip(input)` bytes.

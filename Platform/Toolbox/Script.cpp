@@ -31,12 +31,9 @@ bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (
 long GetScriptManagerVariable(SInt16 selector) {
   switch (selector) {
     case smSysScript:
-    case smKeyScript:
-      return SystemScript();
-    case smRegionCode:
-      return SystemScript() == smJapanese ? verJapan : verUS;
-    default:
-      return 0;
+    case smKeyScript: return SystemScript();
+    case smRegionCode: return SystemScript() == smJapanese ? verJapan : verUS;
+    default: return 0;
   }
 }
 
@@ -45,12 +42,9 @@ long GetScriptVariable(SInt16 script, SInt16 selector) {
     return 0;
   }
   switch (Resolve(script)) {
-    case smRoman:
-      return langEnglish;
-    case smJapanese:
-      return langJapanese;
-    default:
-      return 0;
+    case smRoman: return langEnglish;
+    case smJapanese: return langJapanese;
+    default: return 0;
   }
 }
 

@@ -40,13 +40,10 @@ enum class ECodec { None, Roman, Japanese };
 
 ECodec CodecOf(TextEncoding encoding) {
   switch (GetTextEncodingBase(encoding)) {
-    case kTextEncodingMacRoman:
-      return ECodec::Roman;
+    case kTextEncodingMacRoman: return ECodec::Roman;
     case kTextEncodingMacJapanese:
-    case kTextEncodingShiftJIS:
-      return ECodec::Japanese;
-    default:
-      return ECodec::None;
+    case kTextEncodingShiftJIS: return ECodec::Japanese;
+    default: return ECodec::None;
   }
 }
 
@@ -236,8 +233,8 @@ OSStatus EncodeText(ECodec codec, const char16_t* text, std::size_t length, bool
 }
 
 // Bytes to UTF-16, at most maxOutput units, stopping at a whole character.
-OSStatus DecodeText(ECodec codec, const unsigned char* bytes, std::size_t length, bool fallback,
-                    std::size_t maxOutput, std::u16string& output, std::size_t& read) {
+OSStatus DecodeText(ECodec codec, const unsigned char* bytes, std::size_t length, bool fallback, std::size_t maxOutput,
+                    std::u16string& output, std::size_t& read) {
   CCodec converter(codec);
   output.clear();
   read = 0;
@@ -368,9 +365,10 @@ OSStatus DisposeTextToUnicodeInfo(TextToUnicodeInfo* info) {
 OSStatus ConvertFromUnicodeToText(UnicodeToTextInfo info, ByteCount unicodeLength, const UniChar* unicodeStr,
                                   OptionBits controlFlags, unsigned long /*offsetCount*/,
                                   const ByteOffset* /*offsetArray*/, unsigned long* actualOffsetCount,
-                                  ByteOffset* /*outputOffsetArray*/, ByteCount outputBufferLength,
-                                  ByteCount* inputRead, ByteCount* outputLength, void* outputStr) {
-  if (info == nullptr || (unicodeStr == nullptr && unicodeLength > 0) || (outputStr == nullptr && outputBufferLength > 0)) {
+                                  ByteOffset* /*outputOffsetArray*/, ByteCount outputBufferLength, ByteCount* inputRead,
+                                  ByteCount* outputLength, void* outputStr) {
+  if (info == nullptr || (unicodeStr == nullptr && unicodeLength > 0) ||
+      (outputStr == nullptr && outputBufferLength > 0)) {
     return paramErr;
   }
   if (actualOffsetCount != nullptr) {
@@ -398,7 +396,8 @@ OSStatus ConvertFromTextToUnicode(TextToUnicodeInfo info, ByteCount sourceLength
                                   const ByteOffset* /*offsetArray*/, unsigned long* actualOffsetCount,
                                   ByteOffset* /*outputOffsetArray*/, ByteCount outputBufferLength,
                                   ByteCount* sourceRead, ByteCount* unicodeLength, UniChar* unicodeStr) {
-  if (info == nullptr || (sourceStr == nullptr && sourceLength > 0) || (unicodeStr == nullptr && outputBufferLength > 0)) {
+  if (info == nullptr || (sourceStr == nullptr && sourceLength > 0) ||
+      (unicodeStr == nullptr && outputBufferLength > 0)) {
     return paramErr;
   }
   if (actualOffsetCount != nullptr) {
@@ -406,9 +405,9 @@ OSStatus ConvertFromTextToUnicode(TextToUnicodeInfo info, ByteCount sourceLength
   }
   std::u16string output;
   std::size_t read = 0;
-  const OSStatus status = DecodeText(CodecOf(info->encoding), static_cast<const unsigned char*>(sourceStr),
-                                     sourceLength, (controlFlags & kUnicodeUseFallbacksMask) != 0,
-                                     outputBufferLength / 2, output, read);
+  const OSStatus status =
+      DecodeText(CodecOf(info->encoding), static_cast<const unsigned char*>(sourceStr), sourceLength,
+                 (controlFlags & kUnicodeUseFallbacksMask) != 0, outputBufferLength / 2, output, read);
   if (!output.empty()) {
     std::memcpy(unicodeStr, output.data(), output.size() * 2);
   }
@@ -442,8 +441,8 @@ OSStatus ConvertFromPStringToUnicode(TextToUnicodeInfo info, ConstStr255Param pa
   }
   std::u16string output;
   std::size_t read = 0;
-  OSStatus status = DecodeText(CodecOf(info->encoding), pascalStr + 1, pascalStr[0], false, outputBufferLength / 2,
-                               output, read);
+  OSStatus status =
+      DecodeText(CodecOf(info->encoding), pascalStr + 1, pascalStr[0], false, outputBufferLength / 2, output, read);
   if (status == kTECPartialCharErr) {
     status = kTextMalformedInputErr;
   }
@@ -463,8 +462,7 @@ std::u16string TextToUTF16(std::string_view bytes, TextEncoding encoding) {
   }
   std::u16string output;
   std::size_t read = 0;
-  DecodeText(codec, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, kUnlimited, output,
-             read);
+  DecodeText(codec, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, kUnlimited, output, read);
   return output;
 }
 

@@ -57,5 +57,5 @@ OSErr ReleaseIconRef(IconRef icon);
 void GetIconRefImageSize(IconRef icon, SInt16* width, SInt16* height);
 
 // Draws the icon scaled into the rectangle (keeping its proportions) and aligned there, in the current port.
-OSErr PlotIconRef(const Rect* rect, IconAlignmentType align, IconTransformType transform,
-                  IconServicesUsageFlags usage, IconRef icon);
+OSErr PlotIconRef(const Rect* rect, IconAlignmentType align, IconTransformType transform, IconServicesUsageFlags usage,
+                  IconRef icon);

@@ -30,8 +30,8 @@
 #pragma once
 
 #include "Platform/Toolbox/AppleEvents.h"
-#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Files.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/WindowLayer/Windows.h"
 
 struct __NavDialog;
@@ -89,19 +89,19 @@ enum : NavDialogOptionFlags {
 using NavCustomControlMessage = SInt32;
 enum : NavCustomControlMessage {
   kNavCtlShowDesktop = 0,
-  kNavCtlGetLocation = 7,        // parms: AEDesc* receiving a typeFSS of the folder shown (caller disposes)
-  kNavCtlSetLocation = 8,        // parms: const AEDesc* of typeFSS or typeFSRef naming a folder
-  kNavCtlGetSelection = 9,       // parms: AEDescList* receiving typeFSS items (caller disposes)
-  kNavCtlCancel = 15,            // ends the dialog as Cancel would
-  kNavCtlAccept = 16,            // ends the dialog as the action button would
+  kNavCtlGetLocation = 7,   // parms: AEDesc* receiving a typeFSS of the folder shown (caller disposes)
+  kNavCtlSetLocation = 8,   // parms: const AEDesc* of typeFSS or typeFSRef naming a folder
+  kNavCtlGetSelection = 9,  // parms: AEDescList* receiving typeFSS items (caller disposes)
+  kNavCtlCancel = 15,       // ends the dialog as Cancel would
+  kNavCtlAccept = 16,       // ends the dialog as the action button would
   kNavCtlAddControl = 18,
-  kNavCtlAddControlList = 19,    // parms: the 'DITL' Handle (only during kNavCBStart; the caller keeps it)
-  kNavCtlGetFirstControlID = 20, // parms: UInt16*
-  kNavCtlGetEditFileName = 23,   // parms: StringPtr (Str255), the save dialog's name field
-  kNavCtlSetEditFileName = 24,   // parms: ConstStringPtr
-  kNavCtlBrowserSelectAll = 26,  // selects every listed file (open dialogs with multiple selection)
+  kNavCtlAddControlList = 19,     // parms: the 'DITL' Handle (only during kNavCBStart; the caller keeps it)
+  kNavCtlGetFirstControlID = 20,  // parms: UInt16*
+  kNavCtlGetEditFileName = 23,    // parms: StringPtr (Str255), the save dialog's name field
+  kNavCtlSetEditFileName = 24,    // parms: ConstStringPtr
+  kNavCtlBrowserSelectAll = 26,   // selects every listed file (open dialogs with multiple selection)
   kNavCtlGotoParent = 27,
-  kNavCtlTerminate = 30,         // ends the dialog as Cancel would
+  kNavCtlTerminate = 30,  // ends the dialog as Cancel would
 };
 
 enum : OSStatus {
@@ -169,8 +169,7 @@ struct NavTypeList {
 using NavTypeListPtr = NavTypeList*;
 using NavTypeListHandle = NavTypeList**;
 
-using NavEventProcPtr = void (*)(NavEventCallbackMessage callBackSelector, NavCBRecPtr callBackParms,
-                                 void* callBackUD);
+using NavEventProcPtr = void (*)(NavEventCallbackMessage callBackSelector, NavCBRecPtr callBackParms, void* callBackUD);
 using NavPreviewProcPtr = Boolean (*)(NavCBRecPtr callBackParms, void* callBackUD);
 using NavObjectFilterProcPtr = Boolean (*)(AEDesc* theItem, void* info, void* callBackUD, NavFilterModes filterMode);
 using NavEventUPP = NavEventProcPtr;
@@ -247,11 +246,11 @@ OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions
 // typeNull) is a typeFSS or typeFSRef of a folder, or of an item whose folder is shown (with
 // kNavSelectDefaultLocation that item is selected). userCanceledErr when the user cancelled (the reply is then
 // not valid); noErr with a valid reply otherwise.
-OSErr NavGetFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions,
-                 NavEventUPP eventProc, NavPreviewUPP previewProc, NavObjectFilterUPP filterProc,
-                 NavTypeListHandle typeList, void* callBackUD);
-OSErr NavPutFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions,
-                 NavEventUPP eventProc, OSType fileType, OSType fileCreator, void* callBackUD);
+OSErr NavGetFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc,
+                 NavPreviewUPP previewProc, NavObjectFilterUPP filterProc, NavTypeListHandle typeList,
+                 void* callBackUD);
+OSErr NavPutFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc,
+                 OSType fileType, OSType fileCreator, void* callBackUD);
 OSErr NavChooseFolder(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions,
                       NavEventUPP eventProc, NavObjectFilterUPP filterProc, void* callBackUD);
 // Frees what the reply holds and makes it invalid.
@@ -261,8 +260,8 @@ OSErr NavCompleteSave(NavReplyRecord* reply, NavTranslationOptions howToTranslat
 
 // The dialog objects: made, run (modally, until the user or the script ends it), asked and disposed.
 OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* inOptions, NavTypeListHandle inTypeList,
-                                NavEventUPP inEventProc, NavPreviewUPP inPreviewProc,
-                                NavObjectFilterUPP inFilterProc, void* inClientData, NavDialogRef* outDialog);
+                                NavEventUPP inEventProc, NavPreviewUPP inPreviewProc, NavObjectFilterUPP inFilterProc,
+                                void* inClientData, NavDialogRef* outDialog);
 OSStatus NavCreatePutFileDialog(const NavDialogCreationOptions* inOptions, OSType inFileType, OSType inFileCreator,
                                 NavEventUPP inEventProc, void* inClientData, NavDialogRef* outDialog);
 OSStatus NavCreateChooseFolderDialog(const NavDialogCreationOptions* inOptions, NavEventUPP inEventProc,

@@ -37,8 +37,7 @@ Boolean IsValidPort(CGrafPtr port);
 
 // An offscreen port of the given bounds (its local coordinates); depth and the rest are accepted and ignored.
 // The image starts white. Result: noErr, or paramErr for an empty rectangle.
-OSErr NewGWorld(GWorldPtr* offscreen, SInt16 pixelDepth, const Rect* bounds, void* cTable, void* device,
-                UInt32 flags);
+OSErr NewGWorld(GWorldPtr* offscreen, SInt16 pixelDepth, const Rect* bounds, void* cTable, void* device, UInt32 flags);
 void DisposeGWorld(GWorldPtr offscreen);
 void GetGWorld(CGrafPtr* port, void** device);
 void SetGWorld(CGrafPtr port, void* device);

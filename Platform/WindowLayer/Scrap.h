@@ -24,8 +24,7 @@ enum : OSStatus {
 OSStatus GetCurrentScrap(ScrapRef* scrap);
 // Empties the clipboard; a scrap taken before then becomes stale (badScrapRefErr).
 OSStatus ClearCurrentScrap();
-OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType flavor, ScrapFlavorFlags flags, Size size,
-                        const void* data);
+OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType flavor, ScrapFlavorFlags flags, Size size, const void* data);
 // noTypeErr when the clipboard holds no such flavour.
 OSStatus GetScrapFlavorFlags(ScrapRef scrap, ScrapFlavorType flavor, ScrapFlavorFlags* flags);
 OSStatus GetScrapFlavorSize(ScrapRef scrap, ScrapFlavorType flavor, Size* size);

@@ -24,9 +24,9 @@
 //     itself only. Input-method text arrives as a text-input event alone;
 //   - while a window is in the app-modal state, clicks and wheel turns in every other window are dropped.
 // Events that the layer sends to a window end there (the window's target passes them on to the application
-// target itself); events for no window go on to the application target. Windows with an update region get kEventWindowUpdate
-// at the next pass of the event loop; when no handler takes it, the layer sends kEventWindowDrawContent
-// between BeginUpdate and EndUpdate. Window events carry the window as kEventParamDirectObject
+// target itself); events for no window go on to the application target. Windows with an update region get
+// kEventWindowUpdate at the next pass of the event loop; when no handler takes it, the layer sends
+// kEventWindowDrawContent between BeginUpdate and EndUpdate. Window events carry the window as kEventParamDirectObject
 // (typeWindowRef). Activation changes send kEventWindowActivated and kEventWindowDeactivated; a change of
 // bounds kEventWindowBoundsChanged; the desktop's close button kEventWindowClose.
 //

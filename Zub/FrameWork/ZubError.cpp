@@ -7,9 +7,7 @@ KZ::CTextCodeTable& TextCodeTable() {
   return table;
 }
 
-SInt32 HandleErrorS(int code) {
-  return TextDialog(CZubTextOut::DialogOk, code, CZubTextOut::IconCaution);
-}
+SInt32 HandleErrorS(int code) { return TextDialog(CZubTextOut::DialogOk, code, CZubTextOut::IconCaution); }
 
 void HandleErrorA(int code) {
   if (CZubTextOut* out = ZubX().GetTextOut(CZubX::TextOutBufferedError)) out->Write(TextCodeTable().ToText(code));

@@ -61,9 +61,7 @@ bool CZubMavrelMessage::ParseDataSet(const std::vector<unsigned char>& bytes, co
   return IsMakerFrame(bytes) && ParseMessage(bytes, addressSize) && IsFor(identity, model) && IsSoundDataSet();
 }
 
-void CZubMavrelMessage::ResetFields() {
-  mFields = {{{2, 1}, {3, 1}, {4, 1}, {5, 0}, {5, 0}, {5, 0}}};
-}
+void CZubMavrelMessage::ResetFields() { mFields = {{{2, 1}, {3, 1}, {4, 1}, {5, 0}, {5, 0}, {5, 0}}}; }
 
 void CZubMavrelMessage::Initialize() {
   mMessage = kDefaultMessage;

@@ -51,8 +51,7 @@ class CZubShortMessage {
   std::vector<unsigned char> GetMessage() const;
   void GetMessage(unsigned char& status, unsigned char& data1, unsigned char& data2) const;
   // The channel is left untouched for a system status (F0H to FFH).
-  void GetMessage(unsigned char& statusKind, unsigned char& channel, unsigned char& data1,
-                  unsigned char& data2) const;
+  void GetMessage(unsigned char& statusKind, unsigned char& channel, unsigned char& data1, unsigned char& data2) const;
   void GetStatus(unsigned char& statusKind, unsigned char& channel) const;
 
   unsigned char Get1st() const { return static_cast<unsigned char>(mMessage >> 8); }

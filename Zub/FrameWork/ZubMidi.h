@@ -33,6 +33,7 @@ class CZubMidi {
   SInt32 mAddressSize = 4;
   std::vector<CZubName> mRootStructNames;
   CZubName mMidiStructName;
+
  protected:
   // Writes one line of the element-definition path to the monitor output, when there is one.
   template <typename... Args>

@@ -92,4 +92,3 @@ void CZubMidiIn::ProcessQueue() {
 }
 
 void CZubMidiIn::Dump(CZubTextOut& out) const { CZubMidi::Dump(out); }
-

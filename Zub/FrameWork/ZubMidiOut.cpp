@@ -72,4 +72,3 @@ bool CZubMidiOut::Create() {
 }
 
 void CZubMidiOut::Dump(CZubTextOut& out) const { CZubMidi::Dump(out); }
-

@@ -33,9 +33,7 @@ void CopyIn(std::array<unsigned char, N>& data, const std::vector<unsigned char>
 
 }  // namespace
 
-void CZubSmf::CHeaderChunk::Initialize() {
-  mData = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96};
-}
+void CZubSmf::CHeaderChunk::Initialize() { mData = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96}; }
 
 bool CZubSmf::CHeaderChunk::IsChunkTypeValid() const { return std::memcmp(mData.data(), "MThd", 4) == 0; }
 

@@ -56,9 +56,7 @@ void CZubSmf::CMetaEvent::SetTimeSignature(const STimeSignature& signature) {
   mData = {signature.numerator, signature.denominator, signature.clocksPerClick, signature.thirtySecondsPerQuarter};
 }
 
-CZubSmf::SKeySignature CZubSmf::CMetaEvent::GetKeySignature() const {
-  return {static_cast<signed char>(At(0)), At(1)};
-}
+CZubSmf::SKeySignature CZubSmf::CMetaEvent::GetKeySignature() const { return {static_cast<signed char>(At(0)), At(1)}; }
 
 void CZubSmf::CMetaEvent::SetKeySignature(const SKeySignature& signature) {
   mData = {static_cast<unsigned char>(signature.sharps), signature.minor};

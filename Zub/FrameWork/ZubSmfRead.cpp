@@ -79,8 +79,7 @@ bool CZubSmfRead::ReadStream(std::istream& stream, std::vector<unsigned char>& b
   }
 }
 
-std::vector<unsigned char> CZubSmfRead::ReadDataFrom(const std::vector<unsigned char>& buffer, long offset,
-                                                      long size) {
+std::vector<unsigned char> CZubSmfRead::ReadDataFrom(const std::vector<unsigned char>& buffer, long offset, long size) {
   const long length = static_cast<long>(buffer.size());
   if (offset < 0 || size <= 0 || offset >= length) return {};
   const long count = std::min(size, length - offset);

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr unsigned char kSystemName[] = "\x08" "CoreMIDI";
+constexpr unsigned char kSystemName[] = "\x08"
+                                        "CoreMIDI";
 constexpr const char* kClientName = "CCoreMidi_Client";
 constexpr const char* kOutputPortName = "CCoreMidi_Output";
 constexpr const char* kInputPortName = "CCoreMidi_Input";
@@ -47,10 +48,7 @@ bool CCoreMidi::CInPort::Disconnect(MIDIPortRef port) {
 
 // ---- Construction and enumeration ----
 
-CCoreMidi::CCoreMidi()
-    : mOutPortTable(GetOutportCounts()), mInPortTable(GetInportCounts()) {
-  Initialize();
-}
+CCoreMidi::CCoreMidi() : mOutPortTable(GetOutportCounts()), mInPortTable(GetInportCounts()) { Initialize(); }
 
 CCoreMidi::~CCoreMidi() { Uninitialize(); }
 

@@ -7,21 +7,23 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/PowerPlant/PPTypes.h"
-#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/TextEncoding.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "Zub/Mac/CoreMidi.h"
 
 namespace {
 
 constexpr SInt16 kDeviceMenuID = 10000;
-constexpr unsigned char kSettingsTag[] = "\x11" "CoreMIDI Settings";
+constexpr unsigned char kSettingsTag[] = "\x11"
+                                         "CoreMIDI Settings";
 constexpr const char* kInportNameKey = "Inport Device Name ";
 constexpr const char* kOutportNameKey = "Outport Device Name ";
 constexpr const char* kNoDeviceName = "None";
 constexpr const char* kUnconnectedSuffix = " (Unconnected)";
 constexpr unsigned char kEmpty[] = "";
 // Appended first and renamed after, so that no character of a device name is read as a menu metacharacter.
-constexpr unsigned char kPlaceholder[] = "\x05" "Dummy";
+constexpr unsigned char kPlaceholder[] = "\x05"
+                                         "Dummy";
 constexpr short kNoDeviceItem = 1;
 constexpr short kFirstEndpointItem = 2;
 

@@ -1,7 +1,7 @@
 // The output side of the CoreMIDI layer: one message as one packet, built in a fixed buffer on the stack.
+#include "Zub/FrameWork/ZubError.h"
 #include "Zub/Mac/CoreMidi.h"
 #include "Zub/Mac/TimerTextOut.h"
-#include "Zub/FrameWork/ZubError.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr unsigned char kSettingsTag[] = "\x11" "CoreMIDI Settings";
+constexpr unsigned char kSettingsTag[] = "\x11"
+                                         "CoreMIDI Settings";
 constexpr const char* kInportIDKey = "Inport ID ";
 constexpr const char* kInportNameKey = "Inport Device Name ";
 constexpr const char* kOutportIDKey = "Outport ID ";

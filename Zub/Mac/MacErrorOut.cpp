@@ -32,14 +32,10 @@ class StDesktopDeactivated {
 
 AlertType AlertTypeOfIcon(CZubTextOut::EDialogIcon icon) {
   switch (icon) {
-    case CZubTextOut::IconNote:
-      return kAlertNoteAlert;
-    case CZubTextOut::IconCaution:
-      return kAlertCautionAlert;
-    case CZubTextOut::IconStop:
-      return kAlertStopAlert;
-    default:
-      return kAlertPlainAlert;
+    case CZubTextOut::IconNote: return kAlertNoteAlert;
+    case CZubTextOut::IconCaution: return kAlertCautionAlert;
+    case CZubTextOut::IconStop: return kAlertStopAlert;
+    default: return kAlertPlainAlert;
   }
 }
 
@@ -54,9 +50,7 @@ AlertStdCFStringAlertParamRec ParamsOfType(CZubTextOut::EDialogType type) {
   params.defaultButton = kAlertStdAlertOKButton;
   params.cancelButton = 0;
   switch (type) {
-    case CZubTextOut::DialogOk:
-      params.defaultText = SystemText(kAlertDefaultOKText);
-      break;
+    case CZubTextOut::DialogOk: params.defaultText = SystemText(kAlertDefaultOKText); break;
     case CZubTextOut::DialogOkCancel:
       params.defaultText = SystemText(kAlertDefaultOKText);
       params.cancelText = SystemText(kAlertDefaultCancelText);
@@ -70,8 +64,7 @@ AlertStdCFStringAlertParamRec ParamsOfType(CZubTextOut::EDialogType type) {
       params.cancelText = CFSTR("Cancel");
       params.otherText = CFSTR("No");
       break;
-    default:
-      break;
+    default: break;
   }
   return params;
 }
@@ -89,8 +82,7 @@ SInt32 ResultOfButton(CZubTextOut::EDialogType type, SInt16 itemHit) {
       if (itemHit == kAlertStdAlertCancelButton) return CZubTextOut::DialogResultCancel;
       if (itemHit == kAlertStdAlertOtherButton) return CZubTextOut::DialogResultNo;
       return CZubTextOut::DialogResultOk;
-    default:
-      return CZubTextOut::DialogResultOk;
+    default: return CZubTextOut::DialogResultOk;
   }
 }
 

@@ -20,9 +20,7 @@ constexpr unsigned long kShortMessageLength = 4;
 
 unsigned char CMacMidiOutDevice::sBuffer[CMacMidiOutDevice::kBufferSize];
 
-CMacMidiOutDevice::CMacMidiOutDevice(long port) : mPort(static_cast<SInt32>(port)) {
-  MidiOutDevices().push_back(this);
-}
+CMacMidiOutDevice::CMacMidiOutDevice(long port) : mPort(static_cast<SInt32>(port)) { MidiOutDevices().push_back(this); }
 
 long CMacMidiOutDevice::PacingDelay(unsigned long length, long elapsed) {
   const long long wire = static_cast<long long>(length) * kMillisecondsPerByteNumerator;

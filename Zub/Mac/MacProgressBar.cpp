@@ -42,8 +42,8 @@ class CMacProgressBar::CDialogHandler : public StCarbonDialogHandler {
   CDialogHandler(ResIDT ppobID, LCommander* superCommander, CMacProgressBar& progressBar)
       : StCarbonDialogHandler(ppobID, superCommander), mProgressBar(progressBar) {
     if (mDialog != nullptr && mDialog->GetMacWindow() != nullptr) {
-      mCommandHandler.Install(GetWindowEventTarget(mDialog->GetMacWindow()), kEventClassCommand,
-                              kEventCommandProcess, this, &CDialogHandler::HandleCommand);
+      mCommandHandler.Install(GetWindowEventTarget(mDialog->GetMacWindow()), kEventClassCommand, kEventCommandProcess,
+                              this, &CDialogHandler::HandleCommand);
     }
   }
   ~CDialogHandler() override { mCommandHandler.Remove(); }

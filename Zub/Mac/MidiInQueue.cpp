@@ -18,9 +18,7 @@ bool EndsMessage(CMidiInQueue::EContState state) {
   return state == CMidiInQueue::ContWhole || state == CMidiInQueue::ContLast;
 }
 
-unsigned long CellBytes(long cellCount) {
-  return static_cast<unsigned long>(cellCount) * sizeof(CMidiInQueue::SCell);
-}
+unsigned long CellBytes(long cellCount) { return static_cast<unsigned long>(cellCount) * sizeof(CMidiInQueue::SCell); }
 
 }  // namespace
 

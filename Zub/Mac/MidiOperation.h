@@ -29,8 +29,7 @@ class CMidiOperation {
 
   // Must run before a system is constructed: its tables take their sizes from the counts. The name is cut to
   // 32 characters.
-  static void Initialize(unsigned long signature, const unsigned char* name, unsigned long ins,
-                         unsigned long outs);
+  static void Initialize(unsigned long signature, const unsigned char* name, unsigned long ins, unsigned long outs);
   static void Uninitialize();
 
   // Releases the former system and gives the hardware 16 ticks before the new one is set up.

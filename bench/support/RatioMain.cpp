@@ -1,6 +1,6 @@
 // Benchmark main that prints, after the usual table, each benchmark's time as a ratio to its baseline
-// measured in the same run (CPU time, or the measured or real time of benchmarks that use those). A baseline carries "_Baseline" at the end of its first name component:
-// "BM_SmfWrite/200" is compared with "BM_SmfWrite_Baseline/200".
+// measured in the same run (CPU time, or the measured or real time of benchmarks that use those). A baseline carries
+// "_Baseline" at the end of its first name component: "BM_SmfWrite/200" is compared with "BM_SmfWrite_Baseline/200".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

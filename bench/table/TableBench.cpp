@@ -61,7 +61,8 @@ std::vector<std::string> RandomNames(std::size_t count) {
   std::mt19937 random(20240611);
   std::vector<std::string> names;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string name = std::string(words[random() % 8]) + " " + words[random() % 8] + " " + std::to_string(random() % 10000);
+    std::string name =
+        std::string(words[random() % 8]) + " " + words[random() % 8] + " " + std::to_string(random() % 10000);
     names.push_back(name.substr(0, 16));
   }
   return names;

@@ -37,10 +37,10 @@ std::string Read(const unsigned char* name, unsigned short index) {
   return std::string(reinterpret_cast<const char*>(value + 1), value[0]);
 }
 
-const char* const kTags[] = {"General Settings", "Font Settings", "Grid Settings", "Warning Settings",
-                             "Window Bounds", "CoreMIDI Settings", "Default Location Data File",
-                             "Default Location KZM", "Default Location KZ3", "Default Location KZ4P",
-                             "Default Location SMF", "Fuzz"};
+const char* const kTags[] = {"General Settings",           "Font Settings",        "Grid Settings",
+                             "Warning Settings",           "Window Bounds",        "CoreMIDI Settings",
+                             "Default Location Data File", "Default Location KZM", "Default Location KZ3",
+                             "Default Location KZ4P",      "Default Location SMF", "Fuzz"};
 const char* const kNames[] = {"Device ID", "Name", "VRefNum", "ParID", "Main", "Inport Device Name 0", "v"};
 
 // Which of the tags the text holds.
@@ -55,8 +55,8 @@ std::vector<bool> TagsFound() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const char* const bytes = reinterpret_cast<const char*>(data);
   const char* const split = size > 0 ? static_cast<const char*>(std::memchr(bytes, 0, size)) : nullptr;
-  const std::string text = size > 0 ? std::string(bytes, split ? static_cast<std::size_t>(split - bytes) : size)
-                                    : std::string();
+  const std::string text =
+      size > 0 ? std::string(bytes, split ? static_cast<std::size_t>(split - bytes) : size) : std::string();
   const SPString value(split ? std::string(split + 1, bytes + size) : std::string());
   CStore::Set(text);
 

@@ -1,8 +1,8 @@
 // Reads any bytes as a Standard MIDI File. The reader must never ask beyond where it has read, must read the
 // same from memory as through ReadData, and whatever it reads successfully must come back as the same events
 // after our writer has written them again.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <variant>

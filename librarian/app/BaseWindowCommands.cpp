@@ -11,46 +11,30 @@ enum class EEdit { Undo, Cut, Copy, Delete, Insert, Replace, Exchange, SelectAll
 
 EEdit EditOf(CommandT command) {
   switch (command) {
-    case FourCC("Eund"):
-      return EEdit::Undo;
-    case FourCC("Ecut"):
-      return EEdit::Cut;
-    case FourCC("Ecpy"):
-      return EEdit::Copy;
-    case FourCC("Edel"):
-      return EEdit::Delete;
-    case FourCC("Eins"):
-      return EEdit::Insert;
-    case FourCC("Erpl"):
-      return EEdit::Replace;
-    case FourCC("Eexc"):
-      return EEdit::Exchange;
-    case FourCC("Esel"):
-      return EEdit::SelectAll;
-    default:
-      return EEdit::None;
+    case FourCC("Eund"): return EEdit::Undo;
+    case FourCC("Ecut"): return EEdit::Cut;
+    case FourCC("Ecpy"): return EEdit::Copy;
+    case FourCC("Edel"): return EEdit::Delete;
+    case FourCC("Eins"): return EEdit::Insert;
+    case FourCC("Erpl"): return EEdit::Replace;
+    case FourCC("Eexc"): return EEdit::Exchange;
+    case FourCC("Esel"): return EEdit::SelectAll;
+    default: return EEdit::None;
   }
 }
 
 // Whether the table offers the edit now; the handlers ask again, since a command can arrive while disabled.
 bool EditIsEnabled(EEdit edit, CParamTableView& table) {
   switch (edit) {
-    case EEdit::Undo:
-      return table.IsUndoReady();
+    case EEdit::Undo: return table.IsUndoReady();
     case EEdit::Cut:
     case EEdit::Copy:
-    case EEdit::Delete:
-      return table.HasSelection(false);
-    case EEdit::Insert:
-      return table.HasClipboardData() && table.HasSelection(true);
-    case EEdit::Replace:
-      return table.HasClipboardData() && table.HasSelection(false);
-    case EEdit::Exchange:
-      return table.GetSelectedParamCount() == 2;
-    case EEdit::SelectAll:
-      return true;
-    case EEdit::None:
-      break;
+    case EEdit::Delete: return table.HasSelection(false);
+    case EEdit::Insert: return table.HasClipboardData() && table.HasSelection(true);
+    case EEdit::Replace: return table.HasClipboardData() && table.HasSelection(false);
+    case EEdit::Exchange: return table.GetSelectedParamCount() == 2;
+    case EEdit::SelectAll: return true;
+    case EEdit::None: break;
   }
   return false;
 }
@@ -59,32 +43,15 @@ bool EditIsEnabled(EEdit edit, CParamTableView& table) {
 
 Boolean CBaseWindow::ObeyCommand(CommandT command, void* ioParam) {
   switch (EditOf(command)) {
-    case EEdit::Undo:
-      HandleEditUndo();
-      return true;
-    case EEdit::Cut:
-      HandleEditCut();
-      return true;
-    case EEdit::Copy:
-      HandleEditCopy();
-      return true;
-    case EEdit::Delete:
-      HandleEditDelete();
-      return true;
-    case EEdit::Insert:
-      HandleEditInsert();
-      return true;
-    case EEdit::Replace:
-      HandleEditReplace();
-      return true;
-    case EEdit::Exchange:
-      HandleEditExchange();
-      return true;
-    case EEdit::SelectAll:
-      HandleEditSelectAll();
-      return true;
-    case EEdit::None:
-      break;
+    case EEdit::Undo: HandleEditUndo(); return true;
+    case EEdit::Cut: HandleEditCut(); return true;
+    case EEdit::Copy: HandleEditCopy(); return true;
+    case EEdit::Delete: HandleEditDelete(); return true;
+    case EEdit::Insert: HandleEditInsert(); return true;
+    case EEdit::Replace: HandleEditReplace(); return true;
+    case EEdit::Exchange: HandleEditExchange(); return true;
+    case EEdit::SelectAll: HandleEditSelectAll(); return true;
+    case EEdit::None: break;
   }
   return CBaseLibrarianWindow::ObeyCommand(command, ioParam);
 }

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kColumnWidth[] = "\x0C" "Column Width";
+constexpr unsigned char kColumnWidth[] = "\x0C"
+                                         "Column Width";
 
 // The title of each column item.
 constexpr std::array<std::string_view, 6> kTitles = {"Number", "Memo 1", "Memo 2", "Memo 3", "Memo 4", "Patch Name"};
@@ -26,15 +27,12 @@ int CColumnHeaderView::GetParamType() const { return Domain().mEditMode; }
 
 SInt32 CColumnHeaderView::GetColItem(TableIndexT col) const {
   switch (col) {
-    case 2:
-      return colItem_Name;
+    case 2: return colItem_Name;
     case 3:
     case 4:
     case 5:
-    case 6:
-      return SInt32(col - 2);
-    default:
-      return colItem_Number;
+    case 6: return SInt32(col - 2);
+    default: return colItem_Number;
   }
 }
 

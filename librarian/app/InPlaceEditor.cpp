@@ -14,8 +14,8 @@ constexpr SInt16 kTextMargin = 8;
 // The system script's encoding: its region first, any region when that does not fit.
 OSStatus SystemEncoding(TextEncoding& outEncoding) {
   const auto region = RegionCode(GetScriptManagerVariable(smRegionCode));
-  OSStatus status = UpgradeScriptInfoToTextEncoding(smSystemScript, kTextLanguageDontCare, region, nullptr,
-                                                    &outEncoding);
+  OSStatus status =
+      UpgradeScriptInfoToTextEncoding(smSystemScript, kTextLanguageDontCare, region, nullptr, &outEncoding);
   if (status == paramErr) {
     status = UpgradeScriptInfoToTextEncoding(smSystemScript, kTextLanguageDontCare, kTextRegionDontCare, nullptr,
                                              &outEncoding);
@@ -64,8 +64,8 @@ void CInPlaceEditor::AdjustSize() {
   }
   UTextTraits::SetPortTextTraits(&mTraits);
   const std::string text = GetText();
-  FitFrameToTextWidth(SInt16(TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 32767))) +
-                             kTextMargin));
+  FitFrameToTextWidth(
+      SInt16(TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 32767))) + kTextMargin));
 }
 
 OSStatus CInPlaceEditor::ProcessTextInput(EventHandlerCallRef /*callRef*/, EventRef event) {
@@ -73,12 +73,11 @@ OSStatus CInPlaceEditor::ProcessTextInput(EventHandlerCallRef /*callRef*/, Event
     EventRef keyEvent = nullptr;
     UInt8 charCode = 0;
     UInt32 modifiers = 0;
-    if (GetEventParameter(event, kEventParamTextInputSendKeyboardEvent, typeEventRef, nullptr, sizeof keyEvent,
-                          nullptr, &keyEvent) == noErr &&
+    if (GetEventParameter(event, kEventParamTextInputSendKeyboardEvent, typeEventRef, nullptr, sizeof keyEvent, nullptr,
+                          &keyEvent) == noErr &&
         keyEvent != nullptr) {
       GetEventParameter(keyEvent, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof charCode, nullptr, &charCode);
-      GetEventParameter(keyEvent, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr,
-                        &modifiers);
+      GetEventParameter(keyEvent, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
     }
     if (charCode == kReturnCharCode || charCode == kEnterCharCode) {
       SetValueMessage(msg_EditKept);

@@ -14,9 +14,9 @@
 #include "Platform/PowerPlant/UControlRegistry.h"
 #include "Platform/PowerPlant/UEnvironment.h"
 #include "Platform/PowerPlant/URegistrar.h"
+#include "Platform/Toolbox/Resources.h"
 #include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/WindowLayer/HelpMenu.h"
-#include "Platform/Toolbox/Resources.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubL.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
@@ -47,7 +47,8 @@ constexpr unsigned char kAppName[] = "\x10KZ-500 Librarian";
 constexpr const char* kLibrarianPortName = "KZ-500 Librarian";
 const std::vector<unsigned char> kModelId = {0x00, 0x00, 0x60};
 constexpr unsigned char kPreferenceVersionKey[] = "\x12Preference Version";
-constexpr unsigned char kEditModeKey[] = "\x09" "Edit Mode";
+constexpr unsigned char kEditModeKey[] = "\x09"
+                                         "Edit Mode";
 constexpr ResIDT kMainWindowID = 2000;
 constexpr ResIDT kFileMenuID = 129;
 constexpr ResIDT kWindowMenuID = 134;
@@ -147,7 +148,7 @@ void CLibrarianApp::Initialize() {
   GetIndString(language, kLanguageStrings, 1);
   Domain().InitializeTextCodeTable();
   TextCodeTable().SetPage(LStr255(language) == LStr255("English") ? KZ::CTextCodeTable::PageEnglish
-                                                                   : KZ::CTextCodeTable::PageJapanese);
+                                                                  : KZ::CTextCodeTable::PageJapanese);
 
   CreateZubObjects();
   if (CMidiOperation* const system = CMidiOperation::GetCurrent()) {

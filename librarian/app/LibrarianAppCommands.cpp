@@ -23,7 +23,8 @@ constexpr ResIDT kAboutBoxID = 2005;
 constexpr PaneIDT kVersionPane = FourCC("VERS");
 constexpr PaneIDT kRightsPane = FourCC("COPY");
 constexpr PaneIDT kIconPane = FourCC("ICON");
-constexpr unsigned char kIconFile[] = "\x08" "App.icns";
+constexpr unsigned char kIconFile[] = "\x08"
+                                      "App.icns";
 constexpr const char* kBuildText = "1001";
 constexpr unsigned char kFontSample[] = "\x1EHello!! VARN KZ-500 Librarian.";
 constexpr UInt16 kControlKeyCode = 59;
@@ -36,15 +37,9 @@ Boolean CLibrarianApp::ObeyCommand(CommandT command, void* ioParam) {
     return true;
   }
   switch (command) {
-    case FourCC("Cscd"):
-      CBaseWindow::CascadeWindows(26, 10);
-      return true;
-    case FourCC("Tilh"):
-      CBaseWindow::TileWindowsHorizontally(4);
-      return true;
-    case FourCC("Tilv"):
-      CBaseWindow::TileWindowsVertically(4);
-      return true;
+    case FourCC("Cscd"): CBaseWindow::CascadeWindows(26, 10); return true;
+    case FourCC("Tilh"): CBaseWindow::TileWindowsHorizontally(4); return true;
+    case FourCC("Tilv"): CBaseWindow::TileWindowsVertically(4); return true;
     case FourCC("Font"):
       if (CSelectFontDialog().OpenDialog(this, kFontSample)) CBaseWindow::UpdateFont();
       return true;
@@ -56,17 +51,10 @@ Boolean CLibrarianApp::ObeyCommand(CommandT command, void* ioParam) {
       if (dialog.OpenDialog(this)) SetupMidiDevices();
       return true;
     }
-    case FourCC("Ikzl"):
-      HandleImportKZM();
-      return true;
-    case FourCC("Ikz3"):
-      HandleImportKZ3();
-      return true;
-    case FourCC("Ikz4"):
-      HandleImportKZ4P();
-      return true;
-    default:
-      return CMacZubL::ObeyCommand(command, ioParam);
+    case FourCC("Ikzl"): HandleImportKZM(); return true;
+    case FourCC("Ikz3"): HandleImportKZ3(); return true;
+    case FourCC("Ikz4"): HandleImportKZ4P(); return true;
+    default: return CMacZubL::ObeyCommand(command, ioParam);
   }
 }
 
@@ -81,9 +69,7 @@ void CLibrarianApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boo
     case FourCC("Mdev"):
     case FourCC("Ikzl"):
     case FourCC("Ikz3"):
-    case FourCC("Ikz4"):
-      outEnabled = true;
-      return;
+    case FourCC("Ikz4"): outEnabled = true; return;
     default:
       if (command == mHelpMenuCommand && mHelpMenuCommand != 0) {
         outEnabled = true;
@@ -120,8 +106,7 @@ void CLibrarianApp::ShowAboutBox() {
   SetVersionCaption(window, version, rights, kBuildText);
   SetAboutBoxIcon(window, kIconPane, kIconFile, false);
   window->Show();
-  while (dialog.DoDialog() != msg_OK) {
-  }
+  while (dialog.DoDialog() != msg_OK) {}
 }
 
 void CMacZubL::SetVersionCaption(LWindow*, LStaticText* version, LStaticText* rights, const char* build) {

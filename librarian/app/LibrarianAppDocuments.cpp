@@ -98,9 +98,7 @@ void CLibrarianApp::ImportWithImporter(OSType fileType, const char* extension, c
   SaveDefaultLocation(file, folderTag);
 }
 
-void CLibrarianApp::HandleImportKZM() {
-  ImportWithImporter<CKZMImporter>(FourCC("KzmL"), ".kzl", kDefaultLocationKZM);
-}
+void CLibrarianApp::HandleImportKZM() { ImportWithImporter<CKZMImporter>(FourCC("KzmL"), ".kzl", kDefaultLocationKZM); }
 
 void CLibrarianApp::HandleImportKZ3() {
   ImportWithImporter<KZPL::CKZ3Importer>(FourCC("Midi"), ".mid", kDefaultLocationKZ3);

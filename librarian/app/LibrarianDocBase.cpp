@@ -9,7 +9,6 @@
 
 namespace {
 
-
 void InsertIntoWindowMenu(const LWindow* window) {
   if (CWindowMenu::sWindowMenu != nullptr && window != nullptr) CWindowMenu::sWindowMenu->InsertWindow(window);
 }
@@ -20,8 +19,8 @@ SInt32 CLibrarianDocBase::sNewDocumentCount = 0;
 
 CLibrarianDocBase::CLibrarianDocBase(LCommander* superCommander) : CSingleDoc(superCommander) {}
 
-void CLibrarianDocBase::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
-                                          UInt16& outMark, Str255 outName) {
+void CLibrarianDocBase::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                          Str255 outName) {
   if (command == GetCommandTypeDuplicate()) {
     outEnabled = true;
     return;

@@ -85,9 +85,7 @@ void CMacZubL::ValidateDoc(EDocState) { mDocState = true; }
 
 void CMacZubL::PreInitialize() { mAESuspender.SetMode(CAppleEventSuspender::mode_HoldAll); }
 
-void CMacZubL::SetLaunchArguments(int argc, const char* const* argv) {
-  mLaunchArguments.assign(argv, argv + argc);
-}
+void CMacZubL::SetLaunchArguments(int argc, const char* const* argv) { mLaunchArguments.assign(argv, argv + argc); }
 
 void CMacZubL::EventInitialize() {
   PreInitialize();
@@ -136,8 +134,7 @@ void CMacZubL::HandleAppleEventAll(const AppleEvent& appleEvent, AppleEvent& rep
   mAESuspender.EndProcess(&appleEvent, CAppleEventSuspender::resume_Normal);
 }
 
-void CMacZubL::HandleAppleEvent(const AppleEvent& appleEvent, AppleEvent& reply, AEDesc& result,
-                                SInt32 eventNumber) {
+void CMacZubL::HandleAppleEvent(const AppleEvent& appleEvent, AppleEvent& reply, AEDesc& result, SInt32 eventNumber) {
   LDocApplication::HandleAppleEvent(appleEvent, reply, result, eventNumber);
   if (mDocState) return;
   if (eventNumber == ae_OpenApp) {

@@ -39,32 +39,20 @@ void CMainWindow::AdjustParamCountAfterEdit() { AdjustParamCount(mTableView->Get
 
 Boolean CMainWindow::ObeyCommand(CommandT command, void* ioParam) {
   switch (command) {
-    case FourCC("Rall"):
-      mTableView->ReadUserParams(false);
-      return true;
+    case FourCC("Rall"): mTableView->ReadUserParams(false); return true;
     case FourCC("Rsel"):
       if (mTableView->HasSelection(false)) mTableView->ReadUserParams(true);
       return true;
-    case FourCC("Wall"):
-      mTableView->WriteUserParams(false);
-      return true;
+    case FourCC("Wall"): mTableView->WriteUserParams(false); return true;
     case FourCC("Wsel"):
       if (mTableView->HasSelection(false)) mTableView->WriteUserParams(true);
       return true;
-    case FourCC("Impt"):
-      HandleImportSMF();
-      return true;
+    case FourCC("Impt"): HandleImportSMF(); return true;
     case FourCC("Exp1"):
-    case FourCC("Exp2"):
-      HandleExportSMF(command);
-      return true;
-    case FourCC("Dupl"):
-      new CLibrarianDoc(GetSuperCommander(), &mDocument);
-      return true;
-    case FourCC("Expt"):
-      return true;
-    default:
-      return CBaseWindow::ObeyCommand(command, ioParam);
+    case FourCC("Exp2"): HandleExportSMF(command); return true;
+    case FourCC("Dupl"): new CLibrarianDoc(GetSuperCommander(), &mDocument); return true;
+    case FourCC("Expt"): return true;
+    default: return CBaseWindow::ObeyCommand(command, ioParam);
   }
 }
 
@@ -76,17 +64,10 @@ void CMainWindow::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case FourCC("Impt"):
     case FourCC("Exp1"):
     case FourCC("Dupl"):
-    case FourCC("Expt"):
-      outEnabled = true;
-      return;
+    case FourCC("Expt"): outEnabled = true; return;
     case FourCC("Rsel"):
-    case FourCC("Wsel"):
-      outEnabled = mTableView->HasSelection(false);
-      return;
-    case FourCC("Exp2"):
-      outEnabled = mTableView->IsValidCell(mTableView->GetFirstSelectedCell());
-      return;
-    default:
-      CBaseWindow::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+    case FourCC("Wsel"): outEnabled = mTableView->HasSelection(false); return;
+    case FourCC("Exp2"): outEnabled = mTableView->IsValidCell(mTableView->GetFirstSelectedCell()); return;
+    default: CBaseWindow::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
   }
 }

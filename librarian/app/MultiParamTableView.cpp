@@ -47,8 +47,8 @@ bool CMultiParamTableView::ReadUserParams(bool selected) {
   }
   CopyToUndoBuffer();
   AReader* reader = Domain().GetReader();
-  const bool read =
-      reader != nullptr && mDocument != nullptr && reader->Read(UserArea(GetParamType()), indexes, mDocument->GetCurrentData());
+  const bool read = reader != nullptr && mDocument != nullptr &&
+                    reader->Read(UserArea(GetParamType()), indexes, mDocument->GetCurrentData());
   if (!read && mDocument != nullptr) {
     mDocument->Undo();
   }
@@ -79,8 +79,8 @@ bool CMultiParamTableView::ReadTemporaryParam(unsigned long row) {
   std::vector<int> indexes{GetParamIndex(row)};
   CopyToUndoBuffer();
   AReader* reader = Domain().GetReader();
-  const bool read = reader != nullptr && mDocument != nullptr &&
-                    reader->Read(kTemporaryPatch, indexes, mDocument->GetCurrentData());
+  const bool read =
+      reader != nullptr && mDocument != nullptr && reader->Read(kTemporaryPatch, indexes, mDocument->GetCurrentData());
   if (!read) {
     if (mDocument != nullptr) mDocument->Undo();
   } else if (mHasEndOfLine) {

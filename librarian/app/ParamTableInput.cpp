@@ -1,8 +1,8 @@
 // Keys and clicks on the table: the arrows, Return and Delete, double clicks and the row buttons.
-#include "librarian/app/ParamTableView.h"
 #include "librarian/app/ColumnHeaderView.h"
 #include "librarian/app/InPlaceEditor.h"
 #include "librarian/app/ParamTableSelector.h"
+#include "librarian/app/ParamTableView.h"
 
 namespace {
 
@@ -37,20 +37,11 @@ Boolean CParamTableView::HandleKeyPress(const EventRecord& keyEvent) {
         ProcessCommand(cmd_EditDelete, nullptr);
       }
       return true;
-    case kLeftArrowCharCode:
-      LeftArrow();
-      return true;
-    case kRightArrowCharCode:
-      RightArrow();
-      return true;
-    case kUpArrowCharCode:
-      UpArrow(shift);
-      return true;
-    case kDownArrowCharCode:
-      DownArrow(shift);
-      return true;
-    default:
-      return LCommander::HandleKeyPress(keyEvent);
+    case kLeftArrowCharCode: LeftArrow(); return true;
+    case kRightArrowCharCode: RightArrow(); return true;
+    case kUpArrowCharCode: UpArrow(shift); return true;
+    case kDownArrowCharCode: DownArrow(shift); return true;
+    default: return LCommander::HandleKeyPress(keyEvent);
   }
 }
 

@@ -1,8 +1,8 @@
 // The table's selection by patch index, and the edit operations on the selected patches.
 #include <algorithm>
 
-#include "librarian/app/ParamTableView.h"
 #include "Platform/PowerPlant/LTableMultiRowSelector.h"
+#include "librarian/app/ParamTableView.h"
 #include "librarian/model/ImageDocument.h"
 #include "librarian/model/ParameterArray.h"
 #include "librarian/model/ParameterMid.h"

@@ -223,14 +223,9 @@ void CParamTableView::ListenToMessage(MessageT message, void* ioParam) {
         ClickButton(cell);
       }
       break;
-    case CInPlaceEditor::msg_EditKept:
-      StopInPlaceEdit(false);
-      break;
-    case CInPlaceEditor::msg_EditCanceled:
-      StopInPlaceEdit(true);
-      break;
-    default:
-      break;
+    case CInPlaceEditor::msg_EditKept: StopInPlaceEdit(false); break;
+    case CInPlaceEditor::msg_EditCanceled: StopInPlaceEdit(true); break;
+    default: break;
   }
 }
 

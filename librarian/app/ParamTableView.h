@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LibMac/PP/Supports/TableViewEx.h"
-#include "Platform/PowerPlant/LComparator.h"
 #include "Platform/PowerPlant/LCommander.h"
+#include "Platform/PowerPlant/LComparator.h"
 #include "Platform/PowerPlant/LListener.h"
 #include "Platform/PowerPlant/TArray.h"
 #include "Platform/PowerPlant/UKeyFilters.h"

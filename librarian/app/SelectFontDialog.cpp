@@ -12,9 +12,12 @@
 
 namespace {
 
-constexpr unsigned char kFontTag[] = "\x0D" "Font Settings";
-constexpr unsigned char kFontNumberKey[] = "\x0B" "Font Number";
-constexpr unsigned char kFontSizeKey[] = "\x09" "Font Size";
+constexpr unsigned char kFontTag[] = "\x0D"
+                                     "Font Settings";
+constexpr unsigned char kFontNumberKey[] = "\x0B"
+                                           "Font Number";
+constexpr unsigned char kFontSizeKey[] = "\x09"
+                                         "Font Size";
 
 }  // namespace
 
@@ -56,8 +59,7 @@ bool CSelectFontDialog::OpenDialog(LCommander* super, const unsigned char* sampl
         sample.SetFontNum(font);
         sample.SetFontSize(size);
         break;
-      default:
-        return;
+      default: return;
     }
     sample.Refresh();
   });

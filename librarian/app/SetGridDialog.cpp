@@ -7,8 +7,10 @@
 
 namespace {
 
-constexpr unsigned char kGridTag[] = "\x0D" "Grid Settings";
-constexpr unsigned char kGridStateKey[] = "\x0A" "Grid State";
+constexpr unsigned char kGridTag[] = "\x0D"
+                                     "Grid Settings";
+constexpr unsigned char kGridStateKey[] = "\x0A"
+                                          "Grid State";
 constexpr long kGridOff = 0;
 constexpr long kGridOn = 1;
 

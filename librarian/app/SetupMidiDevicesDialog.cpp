@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr unsigned char kGeneralTag[] = "\x10" "General Settings";
-constexpr unsigned char kDeviceIDKey[] = "\x09" "Device ID";
+constexpr unsigned char kGeneralTag[] = "\x10"
+                                        "General Settings";
+constexpr unsigned char kDeviceIDKey[] = "\x09"
+                                         "Device ID";
 constexpr long kDefaultDeviceID = 1;
 
 struct SPortPopup {

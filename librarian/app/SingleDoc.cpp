@@ -6,10 +6,7 @@
 #include "librarian/model/DefaultLocation.h"
 #include "librarian/model/MessageCodes.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 CSingleDoc::CSingleDoc(LCommander* superCommander) : LSingleDoc(superCommander) {}
 

@@ -11,13 +11,19 @@
 
 namespace {
 
-constexpr unsigned char kWarningTag[] = "\x10" "Warning Settings";
+constexpr unsigned char kWarningTag[] = "\x10"
+                                        "Warning Settings";
 
-constexpr unsigned char kReadKey[] = "\x0B" "Enable Read";
-constexpr unsigned char kWriteKey[] = "\x0C" "Enable Write";
-constexpr unsigned char kTemporaryReadKey[] = "\x14" "Enable TemporaryRead";
-constexpr unsigned char kTemporaryWriteKey[] = "\x15" "Enable TemporaryWrite";
-constexpr unsigned char kImportSMFKey[] = "\x10" "Enable ImportSMF";
+constexpr unsigned char kReadKey[] = "\x0B"
+                                     "Enable Read";
+constexpr unsigned char kWriteKey[] = "\x0C"
+                                      "Enable Write";
+constexpr unsigned char kTemporaryReadKey[] = "\x14"
+                                              "Enable TemporaryRead";
+constexpr unsigned char kTemporaryWriteKey[] = "\x15"
+                                               "Enable TemporaryWrite";
+constexpr unsigned char kImportSMFKey[] = "\x10"
+                                          "Enable ImportSMF";
 
 struct SKind {
   const unsigned char* key;
@@ -37,9 +43,7 @@ constexpr SKind kKinds[] = {
 constexpr long kAsk = 1;
 constexpr long kDontAsk = 0;
 
-const SKind* FindKind(SInt16 kind) {
-  return kind >= 0 && kind < SInt16(std::size(kKinds)) ? &kKinds[kind] : nullptr;
-}
+const SKind* FindKind(SInt16 kind) { return kind >= 0 && kind < SInt16(std::size(kKinds)) ? &kKinds[kind] : nullptr; }
 
 }  // namespace
 

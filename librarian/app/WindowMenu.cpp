@@ -142,8 +142,7 @@ Boolean CWindowMenu::FindWindowOfCommand(CommandT command, SInt16& outItem, LWin
 Boolean CWindowMenu::ObeyCommand(CommandT command, void* /*param*/) {
   SInt16 item = 0;
   LWindow* window = nullptr;
-  if (!FindWindowOfCommand(command, item, window) || window == nullptr ||
-      window->GetVisibleState() != triState_On) {
+  if (!FindWindowOfCommand(command, item, window) || window == nullptr || window->GetVisibleState() != triState_On) {
     return false;
   }
   window->Select();

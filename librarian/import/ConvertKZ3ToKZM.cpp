@@ -108,39 +108,27 @@ void ApplyParameter(unsigned char* image, int n, const SParamMapKZ3& row, int q,
       image[164] = Byte(v);
       if (st.aiChainChangeKZ3[i] & kChainOdToLoopFX) image[148] = image[151] = Byte(v);
       return;
-    case 68:
-      image[172] = Byte(ValueOf(aiValueMapKZ3PREType, v));
-      return;
+    case 68: image[172] = Byte(ValueOf(aiValueMapKZ3PREType, v)); return;
     case 70:
     case 71:
     case 72:
     case 73:
       if (image[172] != 24 && image[172] != 25 && image[172] != 26) StoreMapped(image, row, q, v);
       return;
-    case 77:
-      st.abSPOnOffKZ3[i] = v != 0;
-      return;
-    case 78:
-      image[183] = st.abSPOnOffKZ3[i] ? Byte(ValueOf(aiValueMapKZ3SPType, v)) : 0;
-      return;
+    case 77: st.abSPOnOffKZ3[i] = v != 0; return;
+    case 78: image[183] = st.abSPOnOffKZ3[i] ? Byte(ValueOf(aiValueMapKZ3SPType, v)) : 0; return;
     case 85:
     case 88:
     case 209:
-    case 212:
-      StoreMapped(image, row, q, v + 7);
-      return;
-    case 95:
-      StoreMapped(image, row, q, ValueOf(aiValueMapKZ3FX2Select, v));
-      return;
+    case 212: StoreMapped(image, row, q, v + 7); return;
+    case 95: StoreMapped(image, row, q, ValueOf(aiValueMapKZ3FX2Select, v)); return;
     case 101:
       if (v != 0) st.abFX2PHStepKZ3[i] = true;
       return;
     case 102:
       if (st.abFX2PHStepKZ3[i]) StoreMapped(image, row, q, v + 1);
       return;
-    case kDDDelayCoarse:
-      st.aiDDDelayTimeKZ3[i] = v;
-      return;
+    case kDDDelayCoarse: st.aiDDDelayTimeKZ3[i] = v; return;
     case kDDDelayCoarse + 1: {
       const int d = st.aiDDDelayTimeKZ3[i];
       if (d == -1) return;
@@ -148,14 +136,9 @@ void ApplyParameter(unsigned char* image, int n, const SParamMapKZ3& row, int q,
       WritePair(image, kPosDelayTime, t);
       return;
     }
-    case 236:
-      image[476] = Byte(ValueOf(aiValueMapKZ3RVType, v));
-      return;
-    case 239:
-      StoreMapped(image, row, q, v + 1);
-      return;
-    default:
-      break;
+    case 236: image[476] = Byte(ValueOf(aiValueMapKZ3RVType, v)); return;
+    case 239: StoreMapped(image, row, q, v + 1); return;
+    default: break;
   }
   if (e >= 42 && e <= 58) {
     st.aiTempKZ3WAH[i][static_cast<std::size_t>(e - 42)] = v;
@@ -217,10 +200,8 @@ bool PostConvertWah(unsigned char* image, int n) {
       image[143] = Byte(w[static_cast<std::size_t>(k + 2)]);
       return false;
     }
-    case 1:
-      break;
-    default:
-      return false;
+    case 1: break;
+    default: return false;
   }
   int fx = 0;  // 0: FX1, 1: FX2
   if (image[0] == 0) {

@@ -86,9 +86,7 @@ void MapKZMToKZ50(const unsigned char* s, unsigned char* t) {
         t[1338] = 0;
         t[1339] = v;
         break;
-      case 490:
-        WriteKZ50Pair(t, 1382, KZMPair(s, 489) + 40);
-        break;
+      case 490: WriteKZ50Pair(t, 1382, KZMPair(s, 489) + 40); break;
       default:
         // The name keeps a space for characters above 7DH.
         if (i >= 510 && i <= 525 && v > 125) break;

@@ -26,6 +26,7 @@ struct SInitByte {
   int value;
 };
 
+// clang-format off
 constexpr std::array<SInitByte, 4> kInitBytes = {{{1349, 0x05}, {1351, 0x01}, {1352, 0x0B}, {1384, 0x00}}};
 constexpr int kInitChain = 1408;
 constexpr std::array<int, 18> kInitChainEntries = {0x05, 0x00, 0x0A, 0x0E, 0x01, 0x10, 0x02, 0x0C, 0x43,
@@ -44,6 +45,7 @@ constexpr std::array<SInitByte, 15> kInitPairs = {{
 }};
 // In each slot: target, minimum and maximum.
 constexpr std::array<SInitByte, 3> kInitSlotPairs = {{{1, 0}, {3, 0}, {5, 1}}};
+// clang-format on
 
 constexpr std::array<SInitDataKZ50, kKZ50InitSize> MakeInitDataKZ50() {
   std::array<SInitDataKZ50, kKZ50InitSize> t{};
@@ -81,6 +83,7 @@ static_assert(CountKind(1) == 1623 && CountKind(2) == 39 && CountKind(0) == 39);
 
 // --- MapDataKZMToKZ50: KZ-MAX offset to KZ-500 offset ---
 
+// clang-format off
 constexpr SValueRun kMapRuns[] = {
     Run(0, 256),                None(1, 1),        Run(2, 27, 257, 282),       Run(28, 671),
     Run(29, 30, 673, 674),      Run(31, 672),               Run(32, 35, 675, 678),      Run(36, 680),
@@ -181,6 +184,7 @@ static_assert(RunsCover(kAsgnSourceRuns, 80, kNo));
 constexpr SValueRun kAsgnTriggerRuns[] = {
     Run(0, 5, 0, 5), Run(6, 71, 7, 72), Each(72, 79, 0),
 };
+// clang-format on
 static_assert(RunsCover(kAsgnTriggerRuns, 80, kNo));
 
 constexpr std::array<std::uint16_t, 880> kMapData = Expand<880>(kMapRuns);

@@ -7,23 +7,23 @@
 namespace KZPL {
 
 const SRangeMap gasTargetMapKZ4[] = {
-    {0, 141, 0},       //
-    {142, 144, 144},   //
-    {145, 460, 153},   //
-    {461, 463, 470},   //
-    {464, 464, 474},   //
-    {465, 474, 476},   //
-    {475, 480, 487},   //
+    {0, 141, 0},      //
+    {142, 144, 144},  //
+    {145, 460, 153},  //
+    {461, 463, 470},  //
+    {464, 464, 474},  //
+    {465, 474, 476},  //
+    {475, 480, 487},  //
     {kNone, 0, 0},
 };
 
 const SRangeMap gasSourceMapKZ4[] = {
-    {0, 1, 1},    //
-    {2, 2, 0},    //
-    {3, 5, 3},    //
-    {6, 8, 8},    //
-    {9, 39, 11},  //
-    {40, 71, 42}, //
+    {0, 1, 1},     //
+    {2, 2, 0},     //
+    {3, 5, 3},     //
+    {6, 8, 8},     //
+    {9, 39, 11},   //
+    {40, 71, 42},  //
     {kNone, 0, 0},
 };
 
@@ -114,8 +114,8 @@ void ReadPedalAssign(unsigned char* d, int assignBase, int pedalOn, int pedalFun
 }
 
 constexpr int kAssignSpan = kAssignSize * kAssignKZ4Count;  // the eight assigns that move: 136 bytes
-constexpr int kCtlAssign = 857;     // KZ-MAX assign 12
-constexpr int kExpSwAssign = 840;   // KZ-MAX assign 11
+constexpr int kCtlAssign = 857;                             // KZ-MAX assign 12
+constexpr int kExpSwAssign = 840;                           // KZ-MAX assign 11
 constexpr int kExpPedal = 530;
 constexpr int kAssignExp1 = 874;
 constexpr int kCtlPedal = 526;

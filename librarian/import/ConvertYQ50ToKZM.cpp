@@ -87,9 +87,14 @@ void DoConvertYQ50(const unsigned char* s, unsigned char* d) {
         WriteLooked(d, i, aiValueMapYQ50FX1Select, v);
         if (v == 1) st.iUseWah = 2;
         break;
-      case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
-        st.aiTempYQ50WAH[static_cast<std::size_t>(i - 5)] = v;
-        break;
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 12: st.aiTempYQ50WAH[static_cast<std::size_t>(i - 5)] = v; break;
       case 13:
         if (v <= 4) {
           StoreLooked(d, 28, aiValueMapYQ50TMType, v);
@@ -115,14 +120,12 @@ void DoConvertYQ50(const unsigned char* s, unsigned char* d) {
       case 16:
         if (s[1] != 5) d[d[2] == 4 ? 32 : 37] = static_cast<unsigned char>(v);
         break;
-      case 17:
-        StoreLooked(d, 3, aiValueMapYQ50ACSType, v);
-        break;
-      case 28: case 29: case 30: case 253:
-        break;
-      case 58:
-        StoreLooked(d, 160, aiValueMapYQ50ODType, v);
-        break;
+      case 17: StoreLooked(d, 3, aiValueMapYQ50ACSType, v); break;
+      case 28:
+      case 29:
+      case 30:
+      case 253: break;
+      case 58: StoreLooked(d, 160, aiValueMapYQ50ODType, v); break;
       case 65:
         d[169] = v != 0 ? 1 : 0;
         st.iPREChannelSelectYQ50 = v;

@@ -40,7 +40,8 @@ void CDomain::ConvertToEach(CConcreteParameterArray<CPatch>& array, EConvertMode
 }
 
 void CDomain::SetModelId() const {
-  const std::vector<unsigned char> modelId = {0x00, 0x00, static_cast<unsigned char>(mModelSelector != 0 ? 0x06 : 0x0B)};
+  const std::vector<unsigned char> modelId = {0x00, 0x00,
+                                              static_cast<unsigned char>(mModelSelector != 0 ? 0x06 : 0x0B)};
   if (!MidiIns().empty()) MidiIns()[0].mModelId = modelId;
   if (!MidiOuts().empty()) MidiOuts()[0].mModelId = modelId;
 }

@@ -141,9 +141,7 @@ constexpr std::array<int, 69> MakeKZMaxPairOffsets() {
 inline constexpr std::array<int, 69> kKZMaxPairOffsets = MakeKZMaxPairOffsets();
 
 // A value wider than 7 bits sits in two bytes: value >> 7, then value & 7FH.
-inline int ReadPair(const unsigned char* image, int offset) {
-  return image[offset] * 128 + image[offset + 1];
-}
+inline int ReadPair(const unsigned char* image, int offset) { return image[offset] * 128 + image[offset + 1]; }
 inline void WritePair(unsigned char* image, int offset, int value) {
   image[offset] = static_cast<unsigned char>(value >> 7);
   image[offset + 1] = static_cast<unsigned char>(value & 0x7F);

@@ -9,9 +9,9 @@ namespace {
 
 // Unsigned bytes, lexicographic; a prefix is the smaller text.
 int CompareBytes(const std::string& a, const std::string& b) {
-  const bool less = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
   if (less) return -1;
   return a == b ? 0 : 1;
 }

@@ -27,7 +27,7 @@ class CParameterAddress {
     int firstOffset;
     int lastOffset;
     int subType;
-    int block;      // the first block of the row; the assign rows hold 8 and 12 blocks
+    int block;  // the first block of the row; the assign rows hold 8 and 12 blocks
     int blockCount;
     const char* text;
   };
@@ -57,7 +57,8 @@ class CParameterAddress {
   static int GetSubTypeNum(const CZubAddress& address, int type, int number, int subType);
   // Null when the patch or the block is not there.
   static CBlock* GetPatchParam(int number, int subType, int subNumber, const CConcreteParameterArray<CPatch>* array);
-  static CBlock* GetParam(int type, int number, int subType, int subNumber, const CConcreteParameterArray<CPatch>* array);
+  static CBlock* GetParam(int type, int number, int subType, int subNumber,
+                          const CConcreteParameterArray<CPatch>* array);
   // "User Patch 3: PATCH NAME", "Temporary Patch: PATCH ASSIGN 2".
   static std::string GetParamString(int type, int number, int subType, int subNumber);
 

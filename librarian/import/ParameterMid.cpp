@@ -82,9 +82,7 @@ bool CParameterMid::ConvertToFile(const CParameter& parameter, CFileAccess& acce
 
 namespace {
 
-bool Valid(const CParameterArray& array, int row) {
-  return row >= 0 && static_cast<std::size_t>(row) < array.size();
-}
+bool Valid(const CParameterArray& array, int row) { return row >= 0 && static_cast<std::size_t>(row) < array.size(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@ namespace {
 
 constexpr SValueRun None(int first, int last) { return {first, last, kNone, kNone}; }
 
+// clang-format off
 constexpr SValueRun kParamMapRuns[] = {
     Run(0, 0),              Run(1, 2),              Run(2, 4, 141, 143),    Run(5, 21),
     Run(6, 7, 15, 16),      Run(8, 11, 22, 25),     Run(12, 15, 27, 30),    Run(16, 32),
@@ -82,5 +83,6 @@ const SRangeMap asSourceMapYQ50[] = {
     {3, 65, 11},
     {kNone, 0, 0},
 };
+// clang-format on
 
 }  // namespace KZPL

@@ -33,14 +33,12 @@ bool CCustomFileDesignator::AskDesignateFile(const unsigned char* name, const FS
 
   mNavReply.SetDefaultValues();
   SetDefaultLocation(location, false);
-  AEDesc* const defaultLocation =
-      NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
+  AEDesc* const defaultLocation = NavDefaultLocation(mDefaultLocation, mSelectDefault, mNavOptions.dialogOptionFlags);
 
   OSErr error = noErr;
   {
     const StDesktopDeactivator deactivated;
-    error = NavPutFile(defaultLocation, &mNavReply.Get(), &mNavOptions, eventProc.Get(), mFileType, mFileCreator,
-                       this);
+    error = NavPutFile(defaultLocation, &mNavReply.Get(), &mNavOptions, eventProc.Get(), mFileType, mFileCreator, this);
   }
   if (error != noErr && error != userCanceledErr) {
     throw ExceptionCode(error);

@@ -7,9 +7,12 @@
 
 namespace {
 
-constexpr unsigned char kVRefNum[] = "\x07" "VRefNum";
-constexpr unsigned char kParID[] = "\x05" "ParID";
-constexpr unsigned char kName[] = "\x04" "Name";
+constexpr unsigned char kVRefNum[] = "\x07"
+                                     "VRefNum";
+constexpr unsigned char kParID[] = "\x05"
+                                   "ParID";
+constexpr unsigned char kName[] = "\x04"
+                                  "Name";
 constexpr unsigned char kEmpty[] = "";
 
 constexpr std::size_t kMaxNameLength = sizeof(Str63) - 1;

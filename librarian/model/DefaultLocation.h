@@ -5,11 +5,16 @@
 #include "Platform/Toolbox/Files.h"
 
 // Section tags (length-prefixed).
-inline constexpr unsigned char kDefaultLocationDataFile[] = "\x1A" "Default Location Data File";
-inline constexpr unsigned char kDefaultLocationKZM[] = "\x14" "Default Location KZM";
-inline constexpr unsigned char kDefaultLocationKZ3[] = "\x14" "Default Location KZ3";
-inline constexpr unsigned char kDefaultLocationKZ4P[] = "\x15" "Default Location KZ4P";
-inline constexpr unsigned char kDefaultLocationSMF[] = "\x14" "Default Location SMF";
+inline constexpr unsigned char kDefaultLocationDataFile[] = "\x1A"
+                                                            "Default Location Data File";
+inline constexpr unsigned char kDefaultLocationKZM[] = "\x14"
+                                                       "Default Location KZM";
+inline constexpr unsigned char kDefaultLocationKZ3[] = "\x14"
+                                                       "Default Location KZ3";
+inline constexpr unsigned char kDefaultLocationKZ4P[] = "\x15"
+                                                        "Default Location KZ4P";
+inline constexpr unsigned char kDefaultLocationSMF[] = "\x14"
+                                                       "Default Location SMF";
 
 // Stores the specification under the tag, creating the section; false when it cannot be made.
 bool SaveDefaultLocation(const FSSpec& spec, const unsigned char* tag);

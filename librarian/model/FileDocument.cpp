@@ -45,8 +45,7 @@ std::optional<unsigned long> RemainingBytes(std::ifstream& stream) {
 // stream that cannot tell its size is read as its bytes come, so the window never outgrows what it held.
 class CReadWindow {
  public:
-  CReadWindow(std::ifstream& stream, std::optional<unsigned long> remaining)
-      : mStream(stream), mRemaining(remaining) {}
+  CReadWindow(std::ifstream& stream, std::optional<unsigned long> remaining) : mStream(stream), mRemaining(remaining) {}
 
   // Whether the stream and the window together may still give size bytes.
   bool MayHold(size_t size) const { return !mRemaining || size <= *mRemaining + (mEnd - mBegin); }

@@ -27,8 +27,7 @@ class CParameter {
   // Byte length of the parameter's record body in a library file.
   virtual unsigned long GetFileFormatSize() const;
   // Sort comparison by a table column (0 number, 1 to 4 memos, 5 name): negative, 0 or positive.
-  virtual int GetDiff(int column, const CParameter* other, unsigned int row, unsigned int otherRow,
-                      bool reverse) const;
+  virtual int GetDiff(int column, const CParameter* other, unsigned int row, unsigned int otherRow, bool reverse) const;
 
   // The text a column sorts by, with its capitals, taken once so that a sort of many rows compares without
   // copying texts for every pair.

@@ -23,12 +23,9 @@ long CParameterAddress::GetAddress(int type) const { return GetAddress(type, 0);
 
 long CParameterAddress::GetAddress(int type, int number) const {
   switch (type) {
-    case DataTypeTempPatch:
-      return AddressTempPatch;
-    case DataTypeUserPatch:
-      return AddressUserPatch + static_cast<long>(number) * OffsetPatch;
-    default:
-      return 0;
+    case DataTypeTempPatch: return AddressTempPatch;
+    case DataTypeUserPatch: return AddressUserPatch + static_cast<long>(number) * OffsetPatch;
+    default: return 0;
   }
 }
 
@@ -67,12 +64,9 @@ CBlock* CParameterAddress::GetPatchParam(int row, int /*subType*/, int block,
 std::string CParameterAddress::GetParamString(int type, int number, int /*subType*/, int /*block*/) const {
   if (!IsPatchType(type)) return std::string();
   switch (type >> 4) {
-    case 1:
-      return "Temporary Patch";
-    case 2:
-      return FormatString("User Patch U%02d-%d", number / 4 + 1, number % 4 + 1);
-    default:
-      return std::string();
+    case 1: return "Temporary Patch";
+    case 2: return FormatString("User Patch U%02d-%d", number / 4 + 1, number % 4 + 1);
+    default: return std::string();
   }
 }
 
@@ -107,10 +101,9 @@ bool CParameterAddress::Locate(unsigned long address, const std::vector<int>& ro
   return offset < OffsetPatch_Limit;
 }
 
-bool CParameterAddress::SetPatchParam(int row, int subType, int block, const unsigned char* data, long size,
-                                      int offset, CConcreteParameterArray<CPatch>* array) const {
-  if (array == nullptr || row < 0 || static_cast<size_t>(row) >= array->size() || subType != SubTypePatch)
-    return false;
+bool CParameterAddress::SetPatchParam(int row, int subType, int block, const unsigned char* data, long size, int offset,
+                                      CConcreteParameterArray<CPatch>* array) const {
+  if (array == nullptr || row < 0 || static_cast<size_t>(row) >= array->size() || subType != SubTypePatch) return false;
   CPatch* patch = array->GetAt(static_cast<size_t>(row));
   if (patch == nullptr) return false;
   patch->ClearMemos();
@@ -126,12 +119,9 @@ int CParameterAddress::GetType(long address) const {
 
 int CParameterAddress::GetNum(long address, int type) const {
   switch (type) {
-    case DataTypeTempPatch:
-      return 0;
-    case DataTypeUserPatch:
-      return static_cast<int>((address - AddressUserPatch) / OffsetPatch);
-    default:
-      return -1;
+    case DataTypeTempPatch: return 0;
+    case DataTypeUserPatch: return static_cast<int>((address - AddressUserPatch) / OffsetPatch);
+    default: return -1;
   }
 }
 

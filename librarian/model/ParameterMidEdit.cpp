@@ -9,9 +9,7 @@ namespace {
 
 bool IsRow(const CParameterArray& array, int row) { return row >= 0 && static_cast<size_t>(row) < array.size(); }
 
-std::unique_ptr<CParameter> CloneOf(const CParameter* parameter) {
-  return parameter ? parameter->Clone() : nullptr;
-}
+std::unique_ptr<CParameter> CloneOf(const CParameter* parameter) { return parameter ? parameter->Clone() : nullptr; }
 
 // The clones to take from source, made before destination changes when both are the same array.
 std::vector<std::unique_ptr<CParameter>> ClonesOf(const CParameterArray& source) {

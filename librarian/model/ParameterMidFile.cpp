@@ -44,8 +44,8 @@ bool CParameterMid::CFileAccess::Set4ByteValue(long value) {
 bool CParameterMid::CFileAccess::GetString(std::string* text) {
   const unsigned char* start = mBuffer + mPosition;
   const void* end = std::memchr(start, 0, GetRemaining());
-  const unsigned long length = end ? static_cast<unsigned long>(static_cast<const unsigned char*>(end) - start)
-                                   : GetRemaining();
+  const unsigned long length =
+      end ? static_cast<unsigned long>(static_cast<const unsigned char*>(end) - start) : GetRemaining();
   text->assign(reinterpret_cast<const char*>(start), length);
   mPosition += length;
   if (mPosition < mSize) ++mPosition;  // the terminating 00H

@@ -8,9 +8,9 @@
 class CPatch : public CParameter {
  public:
   enum {
-    ImageSize = 2178,          // bytes of the patch image
-    NameSize = 16,             // bytes 0 to 15 of the image
-    TransferBlockCount = 9,    // blocks of a device transfer
+    ImageSize = 2178,        // bytes of the patch image
+    NameSize = 16,           // bytes 0 to 15 of the image
+    TransferBlockCount = 9,  // blocks of a device transfer
     TransferBlockSize = 242,
   };
 

@@ -61,9 +61,7 @@ void AReader::ReadLongMessage(long, const CZubLongMessage& message) {
   if (mavrel.ParseDataSet(message.GetMessage(), *mMidiOut, kSmfAddressSize)) DoReceiveMessage(mavrel);
 }
 
-std::vector<unsigned char> AReader::ReadData(long offset, long size) {
-  return ReadDataFrom(mSmfBuffer, offset, size);
-}
+std::vector<unsigned char> AReader::ReadData(long offset, long size) { return ReadDataFrom(mSmfBuffer, offset, size); }
 
 bool AReader::Read(int type, const std::vector<int>& rows, CData* target) {
   mTarget = target;

@@ -41,7 +41,9 @@ class CConverter {
 
 }  // namespace
 
-std::optional<std::string> Utf8ToShiftJis(const std::string& utf8) { return CConverter("CP932", "UTF-8").Convert(utf8); }
+std::optional<std::string> Utf8ToShiftJis(const std::string& utf8) {
+  return CConverter("CP932", "UTF-8").Convert(utf8);
+}
 
 std::optional<std::string> ShiftJisToUtf8(const std::string& shiftJis) {
   return CConverter("UTF-8", "CP932").Convert(shiftJis);

@@ -73,9 +73,8 @@ TEST_P(EndToEndFailure, ShowsTheMessageAndGivesTheResult) {
   }
   if (c.operation == EOperation::Write) {
     if (startup.withUnit) {
-      EXPECT_EQ(app.Unit().GetUserPatch(0), c.outcome == EOutcome::FromUnit
-                                                ? app.Image(0)
-                                                : KZTool::CUnitMemory::DefaultUserImage(0));
+      EXPECT_EQ(app.Unit().GetUserPatch(0),
+                c.outcome == EOutcome::FromUnit ? app.Image(0) : KZTool::CUnitMemory::DefaultUserImage(0));
     }
     return;
   }
@@ -93,9 +92,7 @@ TEST_P(EndToEndFailure, ShowsTheMessageAndGivesTheResult) {
         EXPECT_EQ(MemoOf(app.Data(), row), MemoOf(before, row));
         break;
       case EOutcome::FromUnit:
-      case EOutcome::FirstFromUnit:
-        EXPECT_EQ(app.Image(row), unit);
-        break;
+      case EOutcome::FirstFromUnit: EXPECT_EQ(app.Image(row), unit); break;
       case EOutcome::FirstWithoutBlocksTwoAndFive:
         for (std::size_t k = 0; k < 9; ++k) {
           const Bytes& expected = (k == 2 || k == 5) ? old : unit;
@@ -107,6 +104,7 @@ TEST_P(EndToEndFailure, ShowsTheMessageAndGivesTheResult) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndToEndFailure,
     testing::Values(
@@ -188,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         SFailureCase{"WriteWithAnswersInPieces", EOperation::Write, Nothing,
                      [](SUnitBehaviour& b) { b.packetBytes = 2; }, true, {}, 1, 0, 9, EOutcome::FromUnit}),
     [](const testing::TestParamInfo<SFailureCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(EndToEndUnplugged, AUnitUnpluggedAfterStartUpIsReportedAtTheNextSend) {
   SStartup startup;

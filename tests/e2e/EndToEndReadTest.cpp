@@ -62,8 +62,7 @@ TEST(EndToEndRead, TheTemporaryPatchGoesToTheListedRow) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(Range(requests[0].bytes, 7, 15), (Bytes{0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02}));
   EXPECT_EQ(app.Image(12), app.Unit().GetTemporaryPatch());
-  EXPECT_EQ(app.Progress().mCalls,
-            (std::vector<std::string>{"Start 1 '' 1", "Step 1", "Text Temporary Patch", "End"}));
+  EXPECT_EQ(app.Progress().mCalls, (std::vector<std::string>{"Start 1 '' 1", "Step 1", "Text Temporary Patch", "End"}));
 }
 
 TEST(EndToEndRead, AllTwoHundredUserPatches) {

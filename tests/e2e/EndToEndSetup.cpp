@@ -25,7 +25,8 @@ namespace {
 constexpr OSType kCreator = 0x004D514C;  // MQL
 constexpr unsigned char kAppName[] = "\x10KZ-500 Librarian";
 constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kDeviceIdKey[] = "\x09" "Device ID";
+constexpr unsigned char kDeviceIdKey[] = "\x09"
+                                         "Device ID";
 const std::vector<unsigned char> kModelId = {0x00, 0x00, 0x60};
 
 CTimerTextOut& TimerTextOut() { return *dynamic_cast<CTimerTextOut*>(ZubTimerTextOut()); }
@@ -179,8 +180,6 @@ Bytes ImageOf(const CData& data, int row) {
   return image;
 }
 
-std::string MemoOf(const CData& data, int row) {
-  return data.GetParameterArray()->GetAt(std::size_t(row))->GetMemo(1);
-}
+std::string MemoOf(const CData& data, int row) { return data.GetParameterArray()->GetAt(std::size_t(row))->GetMemo(1); }
 
 }  // namespace EndToEnd

@@ -71,10 +71,10 @@ class CStartedApplication {
   StTimeScale mScale;
   std::unique_ptr<CEmulatedUnit> mUnit;
   std::unique_ptr<CCoreMidi> mCoreMidi;
-  CAppReader* mReader = nullptr;              // owned by the domain
-  CWriter* mWriter = nullptr;                 // owned by the domain
-  CRecordingProgressBar* mProgress = nullptr; // owned by the framework object
-  CRecordingErrorOut* mErrors = nullptr;      // owned by the framework object
+  CAppReader* mReader = nullptr;               // owned by the domain
+  CWriter* mWriter = nullptr;                  // owned by the domain
+  CRecordingProgressBar* mProgress = nullptr;  // owned by the framework object
+  CRecordingErrorOut* mErrors = nullptr;       // owned by the framework object
   CData mData;
 };
 

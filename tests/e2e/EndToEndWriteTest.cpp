@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "tests/e2e/EndToEndSetup.h"
-#include "tools/emulated_unit/UnitMessages.h"
 #include "tools/emulated_unit/UnitMemory.h"
+#include "tools/emulated_unit/UnitMessages.h"
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace KZTest {
 inline void WriteRecordingOpener(const std::filesystem::path& bin, const std::filesystem::path& log) {
   std::filesystem::create_directory(bin);
   const std::filesystem::path opener = bin / "xdg-open";
-  WriteText(opener, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" + log.string() +
-                        ".part\"\nmv \"" + log.string() + ".part\" \"" + log.string() + "\"\n");
+  WriteText(opener, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" +
+                        log.string() + ".part\"\nmv \"" + log.string() + ".part\" \"" + log.string() + "\"\n");
   ::chmod(opener.c_str(), 0755);
 }
 

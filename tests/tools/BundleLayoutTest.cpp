@@ -160,8 +160,17 @@ TEST_P(ShippedResources, MenusWithTheirCommands) {
   };
   const std::vector<SExpected> expected = {
       {130,
-       {{'Z', FourCC("Eund")}, {0, 0}, {'X', FourCC("Ecut")}, {'C', FourCC("Ecpy")}, {0, FourCC("Edel")}, {0, 0},
-        {'V', FourCC("Eins")}, {'V', FourCC("Erpl")}, {'E', FourCC("Eexc")}, {0, 0}, {'A', FourCC("Esel")}}},
+       {{'Z', FourCC("Eund")},
+        {0, 0},
+        {'X', FourCC("Ecut")},
+        {'C', FourCC("Ecpy")},
+        {0, FourCC("Edel")},
+        {0, 0},
+        {'V', FourCC("Eins")},
+        {'V', FourCC("Erpl")},
+        {'E', FourCC("Eexc")},
+        {0, 0},
+        {'A', FourCC("Esel")}}},
       {131, {{'R', FourCC("Rall")}, {'R', FourCC("Rsel")}, {0, 0}, {'T', FourCC("Wall")}, {'T', FourCC("Wsel")}}},
   };
   for (const SExpected& menu : expected) {

@@ -50,8 +50,7 @@ TEST_F(EmulatedUnitAttach, TheUnitSitsOnTheInProcessDriverUnderTheNameTheSetupLo
     EXPECT_STREQ(MIDIDriverName(), "virtual");
     // What the automatic setup sees: one source and one destination whose names hold the unit's name.
     EXPECT_EQ(Names(MIDIGetNumberOfSources, MIDIGetSource), std::vector<std::string>{"VARN KZ-500 MIDI OUT"});
-    EXPECT_EQ(Names(MIDIGetNumberOfDestinations, MIDIGetDestination),
-              std::vector<std::string>{"VARN KZ-500 MIDI IN"});
+    EXPECT_EQ(Names(MIDIGetNumberOfDestinations, MIDIGetDestination), std::vector<std::string>{"VARN KZ-500 MIDI IN"});
     // It answers the program's device ID of a first start ("Device ID" 1).
     EXPECT_EQ(unit->GetBehaviour().deviceId, 0x00);
   }

@@ -16,9 +16,9 @@ TEST(EmulatedUnitMessages, BuildsTheWireBytes) {
   EXPECT_EQ(BuildDt1(0x10, 0, {0x10}), (Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0, 0, 0, 0, 0x10, 0x70, 0xF7}));
   EXPECT_EQ(BuildDt1(0x10, 0x02000000, {0x00}),
             (Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0x10, 0, 0, 0, 0x00, 0x70, 0xF7}));
-  EXPECT_EQ(BuildRq1(0x10, CUnitMemory::UserPatchAddress(3), 2178),
-            (Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5A,
-                   0xF7}));
+  EXPECT_EQ(
+      BuildRq1(0x10, CUnitMemory::UserPatchAddress(3), 2178),
+      (Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5A, 0xF7}));
   EXPECT_EQ(BuildIdentityRequest(0x10), (Bytes{0xF0, 0x7E, 0x10, 0x06, 0x01, 0xF7}));
   const Bytes reply = BuildIdentityReply(0x10);
   ASSERT_EQ(reply.size(), 15u);
@@ -94,14 +94,14 @@ TEST(EmulatedUnitMemory, MapsTheUnitsAddresses) {
     std::size_t stored;
   };
   const std::vector<SCase> cases = {
-      {0x02004000, 242, 242},                 // user patch 1 from its start
-      {0x02000000 + 2100, 242, 78},           // clipped at the end of the image
-      {0x02000000 + 2178, 10, 0},             // past the image, inside the patch's address range
-      {0x0231C790, 242, 242},                 // user patch 199, block 8
-      {0x02320000, 10, 0},                    // user patch 200 does not exist
-      {0x04000000, 10, 0},                    // the preset area
-      {0x0C000000, 2178, 2178},               // the temporary patch
-      {0x0C001000, 10, 0},                    // past the temporary area
+      {0x02004000, 242, 242},        // user patch 1 from its start
+      {0x02000000 + 2100, 242, 78},  // clipped at the end of the image
+      {0x02000000 + 2178, 10, 0},    // past the image, inside the patch's address range
+      {0x0231C790, 242, 242},        // user patch 199, block 8
+      {0x02320000, 10, 0},           // user patch 200 does not exist
+      {0x04000000, 10, 0},           // the preset area
+      {0x0C000000, 2178, 2178},      // the temporary patch
+      {0x0C001000, 10, 0},           // past the temporary area
       {0x01FFFFFF, 10, 0},
   };
   for (const SCase& c : cases) {
@@ -136,8 +136,10 @@ TEST(EmulatedUnitAssembler, JoinsSystemExclusiveHoweverThePacketsCutIt) {
   std::copy(m.begin(), m.end(), twice.begin() + long(m.size()));
   const std::vector<SCase> cases = {
       {"whole", {m}, {m}, {1}},
-      {"split in three", {{m.begin(), m.begin() + 1}, {m.begin() + 1, m.begin() + 9}, {m.begin() + 9, m.end()}},
-       {m}, {1}},
+      {"split in three",
+       {{m.begin(), m.begin() + 1}, {m.begin() + 1, m.begin() + 9}, {m.begin() + 9, m.end()}},
+       {m},
+       {1}},
       {"two in one packet", {twice}, {m, m}, {1, 1}},
       {"real time inside", {{0xF0, 0x41, 0xF8, 0x10, 0x00, 0x00, 0x60, 0xFE, 0x12, 1, 2, 3, 4, 5, 6, 0xF7}}, {m}, {1}},
       {"aborted by a status byte", {{0xF0, 0x41, 0x10, 0x90, 0x40, 0x7F}, m}, {m}, {2}},

@@ -94,15 +94,15 @@ TEST_P(CEmulatedUnitIdentity, AnswersAsTheBehaviourSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CEmulatedUnitIdentity,
-    testing::Values(
-        SIdentityCase{"OwnId", [](SUnitBehaviour&) {}, 0x10, BuildIdentityReply(0x10)},
-        SIdentityCase{"Broadcast", [](SUnitBehaviour& b) { b.deviceId = 0x13; }, 0x7F, BuildIdentityReply(0x13)},
-        SIdentityCase{"AnotherUnitsId", [](SUnitBehaviour&) {}, 0x11, {}},
-        SIdentityCase{"Silent", [](SUnitBehaviour& b) { b.answerIdentity = false; }, 0x10, {}},
-        SIdentityCase{"OtherFamily", [](SUnitBehaviour& b) { b.family[0] = 0x61; }, 0x10,
-                      BuildIdentityReply(0x10, 0x61, 0x02)},
-        SIdentityCase{"OtherDeviceId", [](SUnitBehaviour& b) { b.replyWithOtherDeviceId = true; }, 0x10,
-                      BuildIdentityReply(0x11)}),
+    testing::Values(SIdentityCase{"OwnId", [](SUnitBehaviour&) {}, 0x10, BuildIdentityReply(0x10)},
+                    SIdentityCase{"Broadcast", [](SUnitBehaviour& b) { b.deviceId = 0x13; }, 0x7F,
+                                  BuildIdentityReply(0x13)},
+                    SIdentityCase{"AnotherUnitsId", [](SUnitBehaviour&) {}, 0x11, {}},
+                    SIdentityCase{"Silent", [](SUnitBehaviour& b) { b.answerIdentity = false; }, 0x10, {}},
+                    SIdentityCase{"OtherFamily", [](SUnitBehaviour& b) { b.family[0] = 0x61; }, 0x10,
+                                  BuildIdentityReply(0x10, 0x61, 0x02)},
+                    SIdentityCase{"OtherDeviceId", [](SUnitBehaviour& b) { b.replyWithOtherDeviceId = true; }, 0x10,
+                                  BuildIdentityReply(0x11)}),
     [](const testing::TestParamInfo<SIdentityCase>& info) { return std::string(info.param.name); });
 
 using CEmulatedUnitDataRequest = CUnitFixture;
@@ -132,15 +132,20 @@ TEST_P(CEmulatedUnitPatchRequest, IsAnsweredWithNineDataSets) {
   EXPECT_EQ(unit.Answers(), messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CEmulatedUnitPatchRequest,
-    testing::Values(SPatchCase{"UserPatch3", CUnitMemory::UserPatchAddress(3), {0x10, 0x03, 0x00, 0x00},
-                               [](const CEmulatedUnit& u) { return u.GetUserPatch(3); }},
-                    SPatchCase{"UserPatch199", CUnitMemory::UserPatchAddress(199), {0x11, 0x47, 0x00, 0x00},
-                               [](const CEmulatedUnit& u) { return u.GetUserPatch(199); }},
-                    SPatchCase{"TemporaryPatch", CUnitMemory::kTemporaryBase, {0x60, 0x00, 0x00, 0x00},
-                               [](const CEmulatedUnit& u) { return u.GetTemporaryPatch(); }}),
-    [](const testing::TestParamInfo<SPatchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CEmulatedUnitPatchRequest,
+                         testing::Values(SPatchCase{"UserPatch3",
+                                                    CUnitMemory::UserPatchAddress(3),
+                                                    {0x10, 0x03, 0x00, 0x00},
+                                                    [](const CEmulatedUnit& u) { return u.GetUserPatch(3); }},
+                                         SPatchCase{"UserPatch199",
+                                                    CUnitMemory::UserPatchAddress(199),
+                                                    {0x11, 0x47, 0x00, 0x00},
+                                                    [](const CEmulatedUnit& u) { return u.GetUserPatch(199); }},
+                                         SPatchCase{"TemporaryPatch",
+                                                    CUnitMemory::kTemporaryBase,
+                                                    {0x60, 0x00, 0x00, 0x00},
+                                                    [](const CEmulatedUnit& u) { return u.GetTemporaryPatch(); }}),
+                         [](const testing::TestParamInfo<SPatchCase>& info) { return std::string(info.param.name); });
 
 struct SRangeCase {
   const char* name;
@@ -163,19 +168,24 @@ TEST_P(CEmulatedUnitRangeRequest, IsAnsweredUpToThePatchsEnd) {
 
 const UInt32 kPatch5 = CUnitMemory::UserPatchAddress(5);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CEmulatedUnitRangeRequest,
-    testing::Values(
-        SRangeCase{"OneBlock", BuildRq1(0x10, kPatch5 + 242, 242), 242},
-        SRangeCase{"ClippedAtTheImagesEnd", BuildRq1(0x10, kPatch5 + 2100, 242), 78},
-        SRangeCase{"MoreThanAPatch", BuildRq1(0x10, kPatch5, 5000), 2178},
-        SRangeCase{"PastTheImage", BuildRq1(0x10, kPatch5 + 2178, 16), 0},
-        SRangeCase{"PresetArea", BuildRq1(0x10, 0x04000000, 2178), 0},
-        SRangeCase{"NoPatch200", BuildRq1(0x10, CUnitMemory::UserPatchAddress(200), 2178), 0},
-        SRangeCase{"AnotherDevice", BuildRq1(0x11, kPatch5, 2178), 0},
-        SRangeCase{"SizeZero", BuildRq1(0x10, kPatch5, 0), 0},
-        SRangeCase{"BadChecksum", [] { Bytes b = BuildRq1(0x10, kPatch5, 2178); b[15] ^= 1; return b; }(), 0}),
-    [](const testing::TestParamInfo<SRangeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CEmulatedUnitRangeRequest,
+                         testing::Values(SRangeCase{"OneBlock", BuildRq1(0x10, kPatch5 + 242, 242), 242},
+                                         SRangeCase{"ClippedAtTheImagesEnd", BuildRq1(0x10, kPatch5 + 2100, 242), 78},
+                                         SRangeCase{"MoreThanAPatch", BuildRq1(0x10, kPatch5, 5000), 2178},
+                                         SRangeCase{"PastTheImage", BuildRq1(0x10, kPatch5 + 2178, 16), 0},
+                                         SRangeCase{"PresetArea", BuildRq1(0x10, 0x04000000, 2178), 0},
+                                         SRangeCase{"NoPatch200",
+                                                    BuildRq1(0x10, CUnitMemory::UserPatchAddress(200), 2178), 0},
+                                         SRangeCase{"AnotherDevice", BuildRq1(0x11, kPatch5, 2178), 0},
+                                         SRangeCase{"SizeZero", BuildRq1(0x10, kPatch5, 0), 0},
+                                         SRangeCase{"BadChecksum",
+                                                    [] {
+                                                      Bytes b = BuildRq1(0x10, kPatch5, 2178);
+                                                      b[15] ^= 1;
+                                                      return b;
+                                                    }(),
+                                                    0}),
+                         [](const testing::TestParamInfo<SRangeCase>& info) { return std::string(info.param.name); });
 
 const UInt32 kPatch9 = CUnitMemory::UserPatchAddress(9);
 
@@ -201,34 +211,37 @@ TEST_P(CEmulatedUnitMisbehaviour, ChangesTheAnswerToAPatchRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CEmulatedUnitMisbehaviour,
-    testing::Values(
-        SMisbehaviourCase{"Silent", [](SUnitBehaviour& b) { b.answerDataRequests = false; },
-                          [](const std::vector<Bytes>& answers, const Bytes&) { EXPECT_TRUE(answers.empty()); }},
-        SMisbehaviourCase{"WrongChecksum", [](SUnitBehaviour& b) { b.wrongChecksum = true; },
-                          [](const std::vector<Bytes>& answers, const Bytes& image) {
-                            ASSERT_EQ(answers.size(), 9u);
-                            Bytes data;
-                            for (const Bytes& answer : answers) {
-                              const auto parsed = ParseMavrel(answer);
-                              ASSERT_TRUE(parsed);
-                              EXPECT_FALSE(parsed->checksumValid);
-                              data.insert(data.end(), parsed->data.begin(), parsed->data.end());
-                            }
-                            EXPECT_EQ(data, image);
-                          }},
-        SMisbehaviourCase{"OtherDeviceId", [](SUnitBehaviour& b) { b.replyWithOtherDeviceId = true; },
-                          [](const std::vector<Bytes>& answers, const Bytes& image) {
-                            EXPECT_EQ(JoinDataSets(answers, kPatch9, 0x11), image);
-                          }},
-        SMisbehaviourCase{"DropsTheFirstAndTheLastDataSet", [](SUnitBehaviour& b) { b.droppedDataSets = {0, 8}; },
-                          [](const std::vector<Bytes>& answers, const Bytes& image) {
-                            EXPECT_EQ(JoinDataSets(answers, kPatch9 + 242), Range(image, 242, 8 * 242));
-                          }},
-        SMisbehaviourCase{"SmallerDataSets", [](SUnitBehaviour& b) { b.dataSetSize = 128; },
-                          [](const std::vector<Bytes>& answers, const Bytes& image) {
-                            EXPECT_EQ(answers.size(), 18u);  // 17 of 128 bytes and one of 2
-                            EXPECT_EQ(JoinDataSets(answers, kPatch9), image);
-                          }}),
+    testing::Values(SMisbehaviourCase{
+                        "Silent", [](SUnitBehaviour& b) { b.answerDataRequests = false; },
+                        [](const std::vector<Bytes>& answers, const Bytes&) { EXPECT_TRUE(answers.empty()); }},
+                    SMisbehaviourCase{"WrongChecksum", [](SUnitBehaviour& b) { b.wrongChecksum = true; },
+                                      [](const std::vector<Bytes>& answers, const Bytes& image) {
+                                        ASSERT_EQ(answers.size(), 9u);
+                                        Bytes data;
+                                        for (const Bytes& answer : answers) {
+                                          const auto parsed = ParseMavrel(answer);
+                                          ASSERT_TRUE(parsed);
+                                          EXPECT_FALSE(parsed->checksumValid);
+                                          data.insert(data.end(), parsed->data.begin(), parsed->data.end());
+                                        }
+                                        EXPECT_EQ(data, image);
+                                      }},
+                    SMisbehaviourCase{"OtherDeviceId", [](SUnitBehaviour& b) { b.replyWithOtherDeviceId = true; },
+                                      [](const std::vector<Bytes>& answers, const Bytes& image) {
+                                        EXPECT_EQ(JoinDataSets(answers, kPatch9, 0x11), image);
+                                      }},
+                    SMisbehaviourCase{"DropsTheFirstAndTheLastDataSet",
+                                      [](SUnitBehaviour& b) {
+                                        b.droppedDataSets = {0, 8};
+                                      },
+                                      [](const std::vector<Bytes>& answers, const Bytes& image) {
+                                        EXPECT_EQ(JoinDataSets(answers, kPatch9 + 242), Range(image, 242, 8 * 242));
+                                      }},
+                    SMisbehaviourCase{"SmallerDataSets", [](SUnitBehaviour& b) { b.dataSetSize = 128; },
+                                      [](const std::vector<Bytes>& answers, const Bytes& image) {
+                                        EXPECT_EQ(answers.size(), 18u);  // 17 of 128 bytes and one of 2
+                                        EXPECT_EQ(JoinDataSets(answers, kPatch9), image);
+                                      }}),
     [](const testing::TestParamInfo<SMisbehaviourCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CEmulatedUnitDataRequest, SplitsSystemExclusiveOverPacketsWhenTold) {
@@ -298,11 +311,11 @@ TEST_F(CEmulatedUnitDataSet, StoresWhatItTakesAndRecordsEverything) {
   Bytes badSum = BuildDt1(0x10, CUnitMemory::UserPatchAddress(2), block);
   badSum[badSum.size() - 2] ^= 1;
   const std::vector<Bytes> sent = {
-      BuildDt1(0x10, CUnitMemory::UserPatchAddress(1) + 242, block),  // taken
-      BuildDt1(0x10, CUnitMemory::UserPatchAddress(0) + 2100, block), // 78 bytes taken
-      BuildDt1(0x11, CUnitMemory::UserPatchAddress(3), block),        // another unit's
-      badSum,                                                         // refused
-      BuildDt1(0x10, CUnitMemory::kTemporaryBase + 2 * 242, block),   // taken
+      BuildDt1(0x10, CUnitMemory::UserPatchAddress(1) + 242, block),   // taken
+      BuildDt1(0x10, CUnitMemory::UserPatchAddress(0) + 2100, block),  // 78 bytes taken
+      BuildDt1(0x11, CUnitMemory::UserPatchAddress(3), block),         // another unit's
+      badSum,                                                          // refused
+      BuildDt1(0x10, CUnitMemory::kTemporaryBase + 2 * 242, block),    // taken
   };
   const UInt64 before = Microseconds() * 1000;
   for (const Bytes& message : sent) Send(message);

@@ -109,8 +109,7 @@ class CUnitFixtureT : public Base {
     const std::lock_guard<std::mutex> lock(self->mMutex);
     const MIDIPacket* packet = &list->packet[0];
     for (UInt32 i = 0; i < list->numPackets; ++i, packet = MIDIPacketNext(packet)) {
-      self->mPackets.push_back({Bytes(packet->data, packet->data + packet->length), packet->timeStamp,
-                                self->mLists});
+      self->mPackets.push_back({Bytes(packet->data, packet->data + packet->length), packet->timeStamp, self->mLists});
       self->mBytes += packet->length;
     }
     ++self->mLists;

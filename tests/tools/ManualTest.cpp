@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Toolbox/Resources.h"
@@ -151,11 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SManual{"KZ-500LibrarianManualE.pdf",
                             "English",
                             {"KZ-500 Librarian User Manual", "Connecting the unit", "The MIDI Devices dialog",
-                             "Device ID", "KZ_MIDI_DRIVER=emulated", "Library file", "Standard MIDI File", "KZ-3 bulk dump",
-                             "KZ-MAX and KZ-4 library file", "KZ-500 Librarian Prefs", "Warning Settings"}},
+                             "Device ID", "KZ_MIDI_DRIVER=emulated", "Library file", "Standard MIDI File",
+                             "KZ-3 bulk dump", "KZ-MAX and KZ-4 library file", "KZ-500 Librarian Prefs",
+                             "Warning Settings"}},
                     SManual{"KZ-500LibrarianManualJ.pdf",
                             "Japanese",
-                            {"KZ-500 Librarian 取扱説明書", "KZ-500 の接続", "MIDI デバイスダイアログ",
-                             "デバイス ID", "KZ_MIDI_DRIVER=emulated", "ライブラリファイル", "スタンダード MIDI ファイル",
+                            {"KZ-500 Librarian 取扱説明書", "KZ-500 の接続", "MIDI デバイスダイアログ", "デバイス ID",
+                             "KZ_MIDI_DRIVER=emulated", "ライブラリファイル", "スタンダード MIDI ファイル",
                              "バルクダンプ", "KZ-500 Librarian Prefs", "別名で保存", "進行状況のダイアログ"}}),
     [](const testing::TestParamInfo<SManual>& info) { return std::string(info.param.localization); });

@@ -76,7 +76,6 @@ TEST(ProgramOnXDisplay, TheInstalledProgramOpensWindowsTakesASecondStartsFileAnd
   EXPECT_FALSE(library.empty()) << running.Output();
   ASSERT_TRUE(session.Screenshot(ScreenshotPath("program-on-x-display.png").string()));
 
-
   // A second start with a library file hands the file to the first and ends.
   const fs::path file = home / "Live Set.mql";
   fs::copy_file(program.Bundle() / "Script" / "InitialData.mql", file);

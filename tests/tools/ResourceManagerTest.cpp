@@ -46,12 +46,11 @@ class ResourceManager : public testing::Test {
   KZTest::TempDir mFolder;
 };
 
-const char* const kEnglish =
-    "resource 'TEST' 1 \"first\" { text \"one\" }\n"
-    "resource 'TEST' -3 { text \"minus three\" }\n"
-    "resource 'TEST' 200 { text \"two hundred\" }\n"
-    "resource 'STR#' 1 { list short { pstring \"a\" pstring \"\" pstring \"ccc\" } }\n"
-    "resource 'STR#' 2 { list short { pstring \"english\" } }\n";
+const char* const kEnglish = "resource 'TEST' 1 \"first\" { text \"one\" }\n"
+                             "resource 'TEST' -3 { text \"minus three\" }\n"
+                             "resource 'TEST' 200 { text \"two hundred\" }\n"
+                             "resource 'STR#' 1 { list short { pstring \"a\" pstring \"\" pstring \"ccc\" } }\n"
+                             "resource 'STR#' 2 { list short { pstring \"english\" } }\n";
 
 TEST_F(ResourceManager, LoadedHandleIsSharedUntilReleased) {
   UseBundle({{"English", kEnglish}});
@@ -172,10 +171,9 @@ TEST_F(ResourceManager, IndexedStrings) {
 
 // A list that holds fewer strings than its count says, or a string cut short, is not read past its end.
 TEST_F(ResourceManager, DamagedStringListsStayInsideTheirData) {
-  UseBundle({{"English",
-              "resource 'STR#' 5 { short 3 pstring \"a\" }\n"
-              "resource 'STR#' 6 { short 1 byte 10 text \"abc\" }\n"
-              "resource 'STR#' 7 { byte 0 }\n"}});
+  UseBundle({{"English", "resource 'STR#' 5 { short 3 pstring \"a\" }\n"
+                         "resource 'STR#' 6 { short 1 byte 10 text \"abc\" }\n"
+                         "resource 'STR#' 7 { byte 0 }\n"}});
   EXPECT_EQ(IndString(5, 1), "a");
   EXPECT_EQ(ResError(), noErr);
   EXPECT_EQ(IndString(5, 2), "");
@@ -187,9 +185,8 @@ TEST_F(ResourceManager, DamagedStringListsStayInsideTheirData) {
 }
 
 TEST_F(ResourceManager, LocalisedFilesComeBeforeSharedOnes) {
-  UseBundle({{"",
-              "resource 'STR#' 2 { list short { pstring \"shared\" } }\n"
-              "resource 'STR#' 3 { list short { pstring \"only shared\" } }\n"},
+  UseBundle({{"", "resource 'STR#' 2 { list short { pstring \"shared\" } }\n"
+                  "resource 'STR#' 3 { list short { pstring \"only shared\" } }\n"},
              {"English", kEnglish},
              {"Japanese", "resource 'STR#' 2 { list short { pstring \"日本語\" } }\n"}});
   EXPECT_EQ(IndString(2, 1), "english");

@@ -80,14 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Comments, blanks and line ends are free between values; a resource may carry a name.
 TEST(RezcSource, CommentsAndNames) {
-  const auto resources = RezcTest::Compile(
-      "/* a list\n   of strings */\n"
-      "resource 'STR#' 200 \"Progress dialog\" {  // the name\n"
-      "  list short {\n"
-      "    pstring \"Progress\"   // 1\n"
-      "  }\n"
-      "}\n"
-      "resource 'STR#' -5 { list short { } }\n");
+  const auto resources = RezcTest::Compile("/* a list\n   of strings */\n"
+                                           "resource 'STR#' 200 \"Progress dialog\" {  // the name\n"
+                                           "  list short {\n"
+                                           "    pstring \"Progress\"   // 1\n"
+                                           "  }\n"
+                                           "}\n"
+                                           "resource 'STR#' -5 { list short { } }\n");
   ASSERT_EQ(resources.size(), 2u);
   EXPECT_EQ(resources[0].type, 0x53545223u);
   EXPECT_EQ(resources[0].id, 200);

@@ -23,9 +23,10 @@ CXvfbSession::CXvfbSession() : CXvfbSession(SOptions{}) {}
 CXvfbSession::CXvfbSession(const SOptions& options) {
   SChildOptions server;
   // -displayfd: Xvfb takes the first free display and writes its number once it accepts clients.
-  server.argv = {"Xvfb", "-displayfd", "1", "-screen", "0",
-                 std::to_string(options.width) + "x" + std::to_string(options.height) + "x24", "-nolisten", "tcp",
-                 "-noreset"};
+  server.argv = {
+      "Xvfb",      "-displayfd", "1",
+      "-screen",   "0",          std::to_string(options.width) + "x" + std::to_string(options.height) + "x24",
+      "-nolisten", "tcp",        "-noreset"};
   mServer = std::make_unique<CChildProcess>(server);
   const std::optional<std::string> number = mServer->WaitForLine(IsNumber, 30s);
   if (!number) {

@@ -23,8 +23,7 @@ CEmulatedUnit::CEmulatedUnit(const SOptions& options)
       mSender = std::make_unique<CPacedSender>(mSource);
     }
     if (mOptions.withDestination) {
-      Check(MIDIDestinationCreate(mClient, DestinationName().c_str(), &CEmulatedUnit::ReadProc, this,
-                                  &mDestination),
+      Check(MIDIDestinationCreate(mClient, DestinationName().c_str(), &CEmulatedUnit::ReadProc, this, &mDestination),
             "MIDIDestinationCreate");
     }
   } catch (...) {
@@ -117,15 +116,12 @@ void CEmulatedUnit::Handle(const Bytes& message, MIDITimeStamp stamp) {
     const std::lock_guard<std::mutex> lock(mMutex);
     mReceived.push_back({message, stamp});
     switch (Classify(message)) {
-      case EMessageKind::IdentityRequest:
-        HandleIdentityRequest(message);
-        break;
+      case EMessageKind::IdentityRequest: HandleIdentityRequest(message); break;
       case EMessageKind::Rq1:
       case EMessageKind::Dt1:
         if (const auto mavrel = ParseMavrel(message)) HandleMavrel(*mavrel);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   mReceivedChanged.notify_all();

@@ -44,8 +44,8 @@ class CEmulatedUnit {
     EMessageKind Kind() const { return Classify(bytes); }
   };
 
-  // Needs the in-process driver (KZ_MIDI_DRIVER=virtual or emulated); throws std::runtime_error when the endpoints cannot
-  // be made.
+  // Needs the in-process driver (KZ_MIDI_DRIVER=virtual or emulated); throws std::runtime_error when the endpoints
+  // cannot be made.
   CEmulatedUnit();
   explicit CEmulatedUnit(const SOptions& options);
   ~CEmulatedUnit();

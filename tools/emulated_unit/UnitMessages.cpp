@@ -55,8 +55,7 @@ UInt8 Checksum(const UInt8* bytes, std::size_t count) {
 }
 
 Bytes AddressDigits(UInt32 value) {
-  return {UInt8((value >> 21) & 0x7F), UInt8((value >> 14) & 0x7F), UInt8((value >> 7) & 0x7F),
-          UInt8(value & 0x7F)};
+  return {UInt8((value >> 21) & 0x7F), UInt8((value >> 14) & 0x7F), UInt8((value >> 7) & 0x7F), UInt8(value & 0x7F)};
 }
 
 UInt32 DigitsValue(const UInt8* digits) {
@@ -71,8 +70,21 @@ Bytes BuildIdentityRequest(UInt8 deviceId) {
 
 Bytes BuildIdentityReply(UInt8 deviceId, UInt8 family0, UInt8 family1) {
   // Family number 00 00, software revision 01 00 00 00.
-  return {kStart, kUniversalNonRealTime, deviceId, kGeneralInformation, kIdentityReply, kManufacturerId,
-          family0, family1, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, kEnd};
+  return {kStart,
+          kUniversalNonRealTime,
+          deviceId,
+          kGeneralInformation,
+          kIdentityReply,
+          kManufacturerId,
+          family0,
+          family1,
+          0x00,
+          0x00,
+          0x01,
+          0x00,
+          0x00,
+          0x00,
+          kEnd};
 }
 
 Bytes BuildRq1(UInt8 deviceId, UInt32 address, UInt32 size) {
@@ -94,8 +106,7 @@ std::optional<SMavrelMessage> ParseMavrel(const Bytes& message) {
   parsed.address = DigitsValue(message.data() + kAddressOffset);
   const std::size_t checksumAt = message.size() - 2;
   parsed.data.assign(message.begin() + kDataOffset, message.begin() + long(checksumAt));
-  parsed.checksumValid =
-      Checksum(message.data() + kAddressOffset, checksumAt - kAddressOffset) == message[checksumAt];
+  parsed.checksumValid = Checksum(message.data() + kAddressOffset, checksumAt - kAddressOffset) == message[checksumAt];
   return parsed;
 }
 

@@ -137,27 +137,13 @@ class CScanner {
       if (mAt >= mText.size()) Fail("unterminated string");
       const char e = mText[mAt++];
       switch (e) {
-        case 'n':
-          text() += '\n';
-          break;
-        case 'r':
-          text() += '\r';
-          break;
-        case 't':
-          text() += '\t';
-          break;
-        case '0':
-          text() += '\0';
-          break;
-        case '\\':
-          text() += '\\';
-          break;
-        case '"':
-          text() += '"';
-          break;
-        case '\'':
-          text() += '\'';
-          break;
+        case 'n': text() += '\n'; break;
+        case 'r': text() += '\r'; break;
+        case 't': text() += '\t'; break;
+        case '0': text() += '\0'; break;
+        case '\\': text() += '\\'; break;
+        case '"': text() += '"'; break;
+        case '\'': text() += '\''; break;
         case 'x': {
           const int high = mAt < mText.size() ? HexDigit(mText[mAt]) : -1;
           const int low = mAt + 1 < mText.size() ? HexDigit(mText[mAt + 1]) : -1;
@@ -181,8 +167,7 @@ class CScanner {
           mAt = end + 1;
           break;
         }
-        default:
-          Fail(std::string("unknown escape \\") + e);
+        default: Fail(std::string("unknown escape \\") + e);
       }
     }
   }

@@ -16,9 +16,8 @@ bool EndsWithIcns(const std::string& name) {
   if (name.size() < kIcnsExtensionLength) {
     return false;
   }
-  return std::equal(name.end() - kIcnsExtensionLength, name.end(), kIcnsExtension, [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
+  return std::equal(name.end() - kIcnsExtensionLength, name.end(), kIcnsExtension,
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // Releases a CoreFoundation object at the end of a scope.
@@ -61,10 +60,9 @@ IconRef LoadIcon(const std::string& name) {
   if (bundle == nullptr) {
     return nullptr;
   }
-  CFStringRef resourceName = CFStringCreateWithBytes(kCFAllocatorDefault,
-                                                     reinterpret_cast<const UInt8*>(name.data()),
-                                                     static_cast<CFIndex>(name.size()),
-                                                     CFStringGetSystemEncoding(), false);
+  CFStringRef resourceName =
+      CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(name.data()),
+                              static_cast<CFIndex>(name.size()), CFStringGetSystemEncoding(), false);
   if (resourceName == nullptr) {
     return nullptr;
   }

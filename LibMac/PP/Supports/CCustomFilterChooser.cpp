@@ -10,9 +10,11 @@
 #include "Platform/Toolbox/Resources.h"
 #include "Platform/Toolbox/Script.h"
 
-const unsigned char CCustomFilterChooser::sControlTextEn[] = "\x18" "Selectable All Documents";
+const unsigned char CCustomFilterChooser::sControlTextEn[] = "\x18"
+                                                             "Selectable All Documents";
 const unsigned char CCustomFilterChooser::sControlTextJp[] =
-    "\x16" "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x8F\x91\x97\xDE\x82\xF0\x91\x49\x91\xF0\x89\xC2\x94\x5C";
+    "\x16"
+    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x8F\x91\x97\xDE\x82\xF0\x91\x49\x91\xF0\x89\xC2\x94\x5C";
 
 namespace {
 
@@ -70,9 +72,7 @@ class StWindowPort {
 }  // namespace
 
 CCustomFilterChooser::CCustomFilterChooser(SInt16 ditlID, SInt32 checkBoxIndex)
-    : mDitlID(ditlID),
-      mCheckBoxIndex(checkBoxIndex),
-      mJapanese(GetScriptManagerVariable(smRegionCode) == verJapan) {}
+    : mDitlID(ditlID), mCheckBoxIndex(checkBoxIndex), mJapanese(GetScriptManagerVariable(smRegionCode) == verJapan) {}
 
 CCustomFilterChooser::~CCustomFilterChooser() {
   if (mDitlH != nullptr) {
@@ -288,11 +288,8 @@ void CCustomFilterChooser::HandleNavEvent(NavEventCallbackMessage message, NavCB
         mDitlH = nullptr;
       }
       break;
-    case kNavCBAdjustRect:
-      LayoutControl(navCBRec);
-      break;
-    default:
-      break;
+    case kNavCBAdjustRect: LayoutControl(navCBRec); break;
+    default: break;
   }
 }
 

@@ -73,8 +73,7 @@ void CHeaderView::BroadcastValueMessage(SInt32 value) {
 
 // ---- Cells ----------------------------------------------------------------------------------------------
 
-void CHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, const void* data, UInt32 dataSize,
-                             Boolean refresh) {
+void CHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, const void* data, UInt32 dataSize, Boolean refresh) {
   if (howMany == 0) {
     return;
   }
@@ -82,8 +81,7 @@ void CHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, const void* d
   InsertCols(howMany, afterCol, width, data, dataSize, refresh);
 }
 
-void CHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, const void* data, UInt32 dataSize,
-                             Boolean refresh) {
+void CHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, const void* data, UInt32 dataSize, Boolean refresh) {
   if (howMany == 0) {
     return;
   }
@@ -91,8 +89,8 @@ void CHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, const void* d
   InsertRows(howMany, afterRow, height, data, dataSize, refresh);
 }
 
-void CHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, UInt16 width, const void* data,
-                             UInt32 dataSize, Boolean refresh) {
+void CHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, UInt16 width, const void* data, UInt32 dataSize,
+                             Boolean refresh) {
   if (howMany == 0) {
     return;
   }
@@ -104,8 +102,8 @@ void CHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, UInt16 width,
   SetColWidth(std::max(width, mMinimumCellSize), afterCol + 1, afterCol + howMany);
 }
 
-void CHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, UInt16 height, const void* data,
-                             UInt32 dataSize, Boolean refresh) {
+void CHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, UInt16 height, const void* data, UInt32 dataSize,
+                             Boolean refresh) {
   if (howMany == 0) {
     return;
   }

@@ -128,6 +128,5 @@ class CHeaderView : public CTableViewEx, public LBroadcaster {
   void RefreshValueCells(SInt32 formerValue, SInt32 newValue);
 
  private:
-
   PaneIDT mLinkedPaneID = -1;
 };

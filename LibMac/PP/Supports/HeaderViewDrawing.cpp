@@ -63,8 +63,9 @@ void CHeaderView::DirectDrawCell(const STableCell& cell, const Rect& localRect, 
 
 void CHeaderView::DrawCellFrame(const Rect& localRect, SInt16 state, Boolean pressed, Boolean active) {
   const bool down = pressed || state == 1;
-  const RGBColor background =
-      UGAColorRamp::GetColor(!down ? colorRamp_Gray3 : active ? colorRamp_Gray7 : colorRamp_Gray5);
+  const RGBColor background = UGAColorRamp::GetColor(!down    ? colorRamp_Gray3
+                                                     : active ? colorRamp_Gray7
+                                                              : colorRamp_Gray5);
   RGBBackColor(&background);
   EraseRect(&localRect);
   PenNormal();
@@ -94,8 +95,7 @@ void CHeaderView::DrawCellFrame(const Rect& localRect, SInt16 state, Boolean pre
   LineTo(SInt16(left + 2), SInt16(bottom - 1));
 }
 
-void CHeaderView::DrawCellContents(const STableCell& cell, const Rect& localRect, Boolean pressed,
-                                   Boolean active) {
+void CHeaderView::DrawCellContents(const STableCell& cell, const Rect& localRect, Boolean pressed, Boolean active) {
   Str255 text;
   GetCellText(cell, text);
   Rect textRect;

@@ -37,12 +37,12 @@ CMultiScrollerView::CMultiScrollerView(LStream* stream) : LScrollerView(stream) 
   }
 }
 
-CMultiScrollerView::CMultiScrollerView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo,
-                                       SInt16 horizBarLeftIndent, SInt16 horizBarRightIndent,
-                                       SInt16 vertBarTopIndent, SInt16 vertBarBottomIndent, LView* scrollingView,
-                                       Boolean liveScrolling, const std::vector<LView*>& linkedViews)
-    : LScrollerView(paneInfo, viewInfo, horizBarLeftIndent, horizBarRightIndent, vertBarTopIndent,
-                    vertBarBottomIndent, scrollingView, liveScrolling) {
+CMultiScrollerView::CMultiScrollerView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, SInt16 horizBarLeftIndent,
+                                       SInt16 horizBarRightIndent, SInt16 vertBarTopIndent, SInt16 vertBarBottomIndent,
+                                       LView* scrollingView, Boolean liveScrolling,
+                                       const std::vector<LView*>& linkedViews)
+    : LScrollerView(paneInfo, viewInfo, horizBarLeftIndent, horizBarRightIndent, vertBarTopIndent, vertBarBottomIndent,
+                    scrollingView, liveScrolling) {
   for (LView* view : linkedViews) {
     mLinkedViews.AddItem(view);
   }
@@ -91,18 +91,14 @@ SInt32 CMultiScrollerView::LinkedStep(ControlPartCode part, SInt32 frameExtent, 
   // A zero unit would divide by zero; such a view moves nothing anyway, since every step is times the unit.
   const SInt32 divisor = std::max<SInt32>(unit, 1);
   switch (part) {
-    case kControlUpButtonPart:
-      return -1;
-    case kControlDownButtonPart:
-      return 1;
+    case kControlUpButtonPart: return -1;
+    case kControlDownButtonPart: return 1;
     case kControlPageUpPart: {
       const SInt32 step = 1 - frameExtent / divisor;
       return step >= 0 ? -1 : step;
     }
-    case kControlPageDownPart:
-      return std::max<SInt32>(frameExtent / divisor - 1, 1);
-    default:
-      return 0;
+    case kControlPageDownPart: return std::max<SInt32>(frameExtent / divisor - 1, 1);
+    default: return 0;
   }
 }
 
@@ -195,13 +191,8 @@ Boolean CMultiScrollerView::MouseWheelMovedSelf(EventRef /*event*/, EventMouseWh
     return false;
   }
   switch (axis) {
-    case kEventMouseWheelAxisX:
-      HorizScrollBy(-delta);
-      return true;
-    case kEventMouseWheelAxisY:
-      VertScrollBy(-delta);
-      return true;
-    default:
-      return false;
+    case kEventMouseWheelAxisX: HorizScrollBy(-delta); return true;
+    case kEventMouseWheelAxisY: VertScrollBy(-delta); return true;
+    default: return false;
   }
 }

@@ -72,8 +72,8 @@ bool CNib::OpenDefault() {
   if (sDefaultNibName.empty()) {
     return false;
   }
-  CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, sDefaultNibName.c_str(),
-                                               CFStringGetSystemEncoding());
+  CFStringRef name =
+      CFStringCreateWithCString(kCFAllocatorDefault, sDefaultNibName.c_str(), CFStringGetSystemEncoding());
   if (name == nullptr) {
     return false;
   }

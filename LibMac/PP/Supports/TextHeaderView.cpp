@@ -53,8 +53,8 @@ void CTextHeaderView::GetText(const STableCell& cell, Str255 outText) const {
 
 // The texts of a cell stay with it: the new ones go in row by row from the last row up, so that the items of
 // the rows before are not yet shifted.
-void CTextHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, UInt16 width, const void* data,
-                                 UInt32 dataSize, Boolean refresh) {
+void CTextHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, UInt16 width, const void* data, UInt32 dataSize,
+                                 Boolean refresh) {
   if (howMany == 0) {
     return;
   }
@@ -65,8 +65,8 @@ void CTextHeaderView::InsertCols(UInt32 howMany, TableIndexT afterCol, UInt16 wi
   CHeaderView::InsertCols(howMany, afterCol, width, data, dataSize, refresh);
 }
 
-void CTextHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, UInt16 height, const void* data,
-                                 UInt32 dataSize, Boolean refresh) {
+void CTextHeaderView::InsertRows(UInt32 howMany, TableIndexT afterRow, UInt16 height, const void* data, UInt32 dataSize,
+                                 Boolean refresh) {
   if (howMany == 0) {
     return;
   }

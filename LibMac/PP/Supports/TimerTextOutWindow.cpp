@@ -46,8 +46,7 @@ void CTimerTextOutWindow::DoWrite(const std::string& text) {
 // ---- The window ------------------------------------------------------------------------------------------
 
 CTimerTextOutWindow::CWindowX::CWindowX(CTimerTextOutWindow& owner)
-    : LWindow(kind_Floating, Rect{}, windAttr_CloseBox, nullptr, TopCommander()),
-      mOwner(owner) {
+    : LWindow(kind_Floating, Rect{}, windAttr_CloseBox, nullptr, TopCommander()), mOwner(owner) {
   UTextTraits::LoadTextTraits(kTextTraitsID, mTextTraits);
   StartRepeating(kCheckInterval);
 }
@@ -58,9 +57,7 @@ CTimerTextOutWindow::CWindowX::~CWindowX() {
   }
 }
 
-void CTimerTextOutWindow::CWindowX::ApplyTextTraits() const {
-  UTextTraits::SetPortTextTraits(&mTextTraits);
-}
+void CTimerTextOutWindow::CWindowX::ApplyTextTraits() const { UTextTraits::SetPortTextTraits(&mTextTraits); }
 
 void CTimerTextOutWindow::CWindowX::Write(const std::string& text) {
   mText = text;

@@ -8,15 +8,15 @@
 namespace KZ {
 
 enum EFileType : int {
-    FileTypeWave = 0,
-    FileTypeAiff = 1,
-    FileTypeMp3 = 2,
-    FileTypeSmf = 3,
-    FileTypeBmp = 4,
-    FileTypeJpeg = 5,
-    FileTypePng = 6,
-    FileTypeGif = 7,
-    FileTypeOther = 8
+  FileTypeWave = 0,
+  FileTypeAiff = 1,
+  FileTypeMp3 = 2,
+  FileTypeSmf = 3,
+  FileTypeBmp = 4,
+  FileTypeJpeg = 5,
+  FileTypePng = 6,
+  FileTypeGif = 7,
+  FileTypeOther = 8
 };
 
 // The kind of an extension (".jpg", ".AIFF"), letter case ignored; FileTypeOther for anything unknown.
@@ -39,4 +39,4 @@ bool IsValidFileName(const std::string& name);
 bool IsValidFileNameX(const char* name);
 bool IsValidFileNameX(const std::string& name);
 
-} // namespace KZ
+}  // namespace KZ

@@ -10,4 +10,4 @@ namespace KZ {
 // The item with its escapes resolved; any other backslash, and one at the end, stays as it is.
 std::string ResolveItemEscapes(std::string_view item);
 
-} // namespace KZ
+}  // namespace KZ

@@ -10,20 +10,15 @@
 
 namespace KZ {
 
-enum EStringFormat : int {
-    StringFormatDec = 0,
-    StringFormatHex = 1,
-    StringFormatSignedHex = 2,
-    StringFormatCount = 3
-};
+enum EStringFormat : int { StringFormatDec = 0, StringFormatHex = 1, StringFormatSignedHex = 2, StringFormatCount = 3 };
 
 enum EStringTruncateZero : int {
-    StringTruncateZeroNone = 0,
-    StringTruncateZeroText = 1, // drop trailing zeros of the fraction
-    StringTruncateZeroInt = 2,  // a value without fraction gets no decimals
-    StringTruncateZero1 = 4,    // ... but keeps one zero after the point
-    StringTruncateZeroText1 = StringTruncateZeroText | StringTruncateZero1,
-    StringTruncateZeroInt1 = StringTruncateZeroInt | StringTruncateZero1
+  StringTruncateZeroNone = 0,
+  StringTruncateZeroText = 1,  // drop trailing zeros of the fraction
+  StringTruncateZeroInt = 2,   // a value without fraction gets no decimals
+  StringTruncateZero1 = 4,     // ... but keeps one zero after the point
+  StringTruncateZeroText1 = StringTruncateZeroText | StringTruncateZero1,
+  StringTruncateZeroInt1 = StringTruncateZeroInt | StringTruncateZero1
 };
 
 // ---- Numbers from text. The value is stored only on success and only through a non-null pointer.
@@ -106,8 +101,7 @@ std::string TrimString(const std::string& text);
 // ---- Replacing
 
 bool ReplaceString(const char* in, const std::string& oldText, const std::string& newText, std::string& out);
-bool ReplaceString(const std::string& in, const std::string& oldText, const std::string& newText,
-                   std::string& out);
+bool ReplaceString(const std::string& in, const std::string& oldText, const std::string& newText, std::string& out);
 std::string ReplaceString(const char* in, const std::string& oldText, const std::string& newText);
 std::string ReplaceString(const std::string& in, const std::string& oldText, const std::string& newText);
 
@@ -148,4 +142,4 @@ constexpr int kFormatStringLimit = 508;
 __attribute__((format(printf, 1, 2))) std::string FormatString(const char* format, ...);
 std::string FormatStringV(const char* format, va_list arguments);
 
-} // namespace KZ
+}  // namespace KZ

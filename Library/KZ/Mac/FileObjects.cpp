@@ -50,9 +50,7 @@ std::error_code CopyItem(const fs::path& from, const fs::path& to) {
       if (!error) fs::create_symlink(target, to, error);
       return error;
     }
-    case fs::file_type::regular:
-      fs::copy_file(from, to, error);
-      return error;
+    case fs::file_type::regular: fs::copy_file(from, to, error); return error;
     case fs::file_type::directory: {
       // The folder stays writable for us while it fills; it gets the source's modes at the end.
       fs::create_directory(to, error);

@@ -84,8 +84,7 @@ bool BundleWithIdentifier(const std::string& bundleID, std::string& outPath) {
 void Reap(pid_t pid) {
   std::thread([pid] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {}
   }).detach();
 }
 

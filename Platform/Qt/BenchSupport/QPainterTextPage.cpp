@@ -30,7 +30,8 @@ void CQPainterTextPage::Draw(const std::vector<SText>& texts) {
   for (const SText& text : texts) {
     const QRect cell(text.rect.left, text.rect.top, text.rect.right - text.rect.left, text.rect.bottom - text.rect.top);
     painter.setClipRect(cell);
-    painter.drawText(QPoint(cell.left(), cell.top() + ascent), QString::fromUtf8(text.utf8.data(), qsizetype(text.utf8.size())));
+    painter.drawText(QPoint(cell.left(), cell.top() + ascent),
+                     QString::fromUtf8(text.utf8.data(), qsizetype(text.utf8.size())));
   }
 }
 

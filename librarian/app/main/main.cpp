@@ -36,12 +36,9 @@ void QuitOnSignal(int, void* refCon) { static_cast<CLibrarianApp*>(refCon)->Obey
 
 int main(int argc, char** argv) {
   switch (BecomeSingleInstance(kInstanceName, argc, argv)) {
-    case ESingleInstance::Running:
-      break;
-    case ESingleInstance::HandedOver:
-      return 0;
-    case ESingleInstance::Failed:
-      return 1;
+    case ESingleInstance::Running: break;
+    case ESingleInstance::HandedOver: return 0;
+    case ESingleInstance::Failed: return 1;
   }
   sMemoryReserve = std::make_unique<char[]>(kMemoryReserve);
   std::set_new_handler(&ReleaseMemoryReserve);

@@ -77,9 +77,9 @@ TEST_F(DrawUtils, ASplitLineDrawnTwiceLeavesThePortAsItWas) {
     Rect band;  // where the line may change pixels
   };
   const SCase cases[] = {
-      {true, 10, 2, 50, 3, Rect{9, 2, 12, 51}},    // rows 9 to 11
+      {true, 10, 2, 50, 3, Rect{9, 2, 12, 51}},  // rows 9 to 11
       {true, 30, 0, 63, 1, Rect{30, 0, 31, 64}},
-      {true, 20, 4, 40, 4, Rect{18, 4, 22, 41}},   // half of an even width rounds toward zero
+      {true, 20, 4, 40, 4, Rect{18, 4, 22, 41}},  // half of an even width rounds toward zero
       {false, 10, 2, 50, 3, Rect{2, 9, 51, 12}},
       {false, 33, 8, 20, 2, Rect{8, 32, 21, 34}},
   };
@@ -105,8 +105,8 @@ TEST_F(DrawUtils, ASplitLineDrawnTwiceLeavesThePortAsItWas) {
     EXPECT_FALSE(EmptyRect(&changed)) << "the line drew nothing";
     Rect inside;
     SectRect(&changed, &c.band, &inside);
-    EXPECT_TRUE(EqualRect(&inside, &changed)) << "drew outside its band: " << changed.top << "," << changed.left
-                                              << "," << changed.bottom << "," << changed.right;
+    EXPECT_TRUE(EqualRect(&inside, &changed)) << "drew outside its band: " << changed.top << "," << changed.left << ","
+                                              << changed.bottom << "," << changed.right;
     if (c.horizontal) {
       EXPECT_EQ(changed.top, c.band.top);
       EXPECT_EQ(changed.bottom, c.band.bottom);

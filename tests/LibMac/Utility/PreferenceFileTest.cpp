@@ -9,9 +9,9 @@
 
 #include "Platform/Toolbox/FolderCatalog.h"
 #include "tests/LibMac/Utility/PreferenceTestSupport.h"
+#include "tests/support/FileFailures.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/FileFailures.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace {
@@ -159,8 +159,7 @@ TEST_F(PreferenceFile, BindingObjectLoadsAtStartAndWritesAtExitEvenThroughAnExce
     EXPECT_EQ(UPreference::GetParamValue(P("DeviceID"), 0, 0), 16);
     UPreference::SetParamValue(P("DeviceID"), 5, 0);
     throw std::runtime_error("the program ends");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_FALSE(Store::HasText());
   EXPECT_EQ(KZTest::ReadText(mPrefs), "[General Settings]\r\nDeviceID = 5\r\n");
 }

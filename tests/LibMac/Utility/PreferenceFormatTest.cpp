@@ -183,7 +183,8 @@ TEST_F(PreferenceWrites, ValuesFromOutsideStayOnTheirLine) {
     std::string written;
   };
   const std::vector<Case> cases = {
-      {"Port\r\n[General Settings]\r\nDeviceID = 99", "\"Port\\x0D\\x0A\\x5BGeneral Settings]\\x0D\\x0ADeviceID = 99\""},
+      {"Port\r\n[General Settings]\r\nDeviceID = 99",
+       "\"Port\\x0D\\x0A\\x5BGeneral Settings]\\x0D\\x0ADeviceID = 99\""},
       {"a\rb", "\"a\\x0Db\""},
       {"a\nb", "\"a\\x0Ab\""},
       {"\r\n", "\"\\x0D\\x0A\""},
@@ -212,6 +213,7 @@ TEST_F(PreferenceWrites, ValuesFromOutsideStayOnTheirLine) {
 TEST_F(PreferenceWrites, EveryNameRoundTripsExactly) {
   std::string everyByte;
   for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+  // clang-format off
   const std::vector<std::string> names = {
       "Live, 2024.mid", "a, b.mql", "Synth, Port 1", ",", ",,", "  leading", "trailing  ", "\tTabbed\t", " ", "",
       "line\r\nend", "a\rb", "a\nb", "\r\n", "\n[General Settings]\n", "[General Settings]", "[", "]", "x]y[z",
@@ -221,10 +223,10 @@ TEST_F(PreferenceWrites, EveryNameRoundTripsExactly) {
       "\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96, 2024",  // UTF-8
       std::string("nul\0byte", 8), "\x7F\x01\x1F", std::string(255, ','), everyByte.substr(0, 255),
       everyByte.substr(100, 155),
+      // clang-format on
   };
-  const std::string before =
-      "[Default Location KZ3]\r\nName = old, tail\r\nVRefNum = -100\r\n\r\n"
-      "[General Settings]\r\nDeviceID = 16\r\n\r\n";
+  const std::string before = "[Default Location KZ3]\r\nName = old, tail\r\nVRefNum = -100\r\n\r\n"
+                             "[General Settings]\r\nDeviceID = 16\r\n\r\n";
   for (const std::string& name : names) {
     SCOPED_TRACE(testing::PrintToString(name));
     Store::SetContent(before);
@@ -457,7 +459,9 @@ TEST_F(PreferenceReads, FilesWrittenBeforeReadAsTheyDid) {
     std::vector<std::string> slots;
   } cases[] = {
       {"a comma splits a plain value", "Live, 2024.mid", {"Live", "2024.mid"}},
-      {"a name with a comma, grown at every quit", "Synth, Port 1, Port 1, Port 1", {"Synth", "Port 1", "Port 1", "Port 1"}},
+      {"a name with a comma, grown at every quit",
+       "Synth, Port 1, Port 1, Port 1",
+       {"Synth", "Port 1", "Port 1", "Port 1"}},
       {"blanks and tabs around plain values", " \t a b  ,\t c\t", {"a b", "c\t"}},
       {"a quote inside a plain value", "12\" Remix.mid, x", {"12\" Remix.mid", "x"}},
       {"a quote that does not close", "\"open, end\"x", {"\"open", "end\"x"}},

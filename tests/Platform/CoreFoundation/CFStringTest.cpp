@@ -78,9 +78,8 @@ TEST(CFString, GetCStringFailsWithoutRoomOrCode) {
   char buffer[8];
   std::memset(buffer, 'x', sizeof buffer);
   EXPECT_TRUE(CFStringGetCString(string.String(), buffer, 4, kCFStringEncodingMacRoman));
-  EXPECT_STREQ(buffer,
-               "\xA9"
-               "ab");
+  EXPECT_STREQ(buffer, "\xA9"
+                       "ab");
   // The terminator needs its byte too; a failure leaves an empty text.
   EXPECT_FALSE(CFStringGetCString(string.String(), buffer, 3, kCFStringEncodingMacRoman));
   EXPECT_STREQ(buffer, "");
@@ -92,16 +91,14 @@ TEST(CFString, GetCStringFailsWithoutRoomOrCode) {
 }
 
 TEST(CFString, PascalStrings) {
-  const unsigned char source[] =
-      "\x05"
-      "ab\x81\x63z";
+  const unsigned char source[] = "\x05"
+                                 "ab\x81\x63z";
   const CFHolder string(CFStringCreateWithPascalString(kCFAllocatorDefault, source, kCFStringEncodingMacJapanese));
   EXPECT_EQ(Characters(string.String()), u"ab…z");
   Str255 out;
   ASSERT_TRUE(CFStringGetPascalString(string.String(), out, sizeof out, kCFStringEncodingMacRoman));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), 5),
-            "\x04"
-            "ab\xC9z");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), 5), "\x04"
+                                                                "ab\xC9z");
   EXPECT_FALSE(CFStringGetPascalString(string.String(), out, 4, kCFStringEncodingMacRoman));
   EXPECT_EQ(out[0], 0);
 

@@ -18,9 +18,8 @@ std::vector<Bytes> RoundTrip(CAlsaEventCoder& coder, const Bytes& bytes) {
   UInt8 buffer[4096];
   coder.Encode(bytes.data(), bytes.size(), [&](snd_seq_event_t& event) {
     Bytes decoded;
-    decoder.Decode(event, buffer, sizeof(buffer), [&](const UInt8* data, std::size_t length) {
-      decoded.insert(decoded.end(), data, data + length);
-    });
+    decoder.Decode(event, buffer, sizeof(buffer),
+                   [&](const UInt8* data, std::size_t length) { decoded.insert(decoded.end(), data, data + length); });
     events.push_back(decoded);
   });
   return events;
@@ -68,9 +67,7 @@ TEST(AlsaEventCoder, MessagesComeBackWithTheirStatusBytes) {
       {"short System Exclusive",
        {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0x01, 0xF7},
        {{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0x01, 0xF7}}},
-      {"note then System Exclusive",
-       {0x90, 0x3C, 0x64, 0xF0, 0x01, 0xF7},
-       {{0x90, 0x3C, 0x64}, {0xF0, 0x01, 0xF7}}},
+      {"note then System Exclusive", {0x90, 0x3C, 0x64, 0xF0, 0x01, 0xF7}, {{0x90, 0x3C, 0x64}, {0xF0, 0x01, 0xF7}}},
       {"two System Exclusive back to back",
        {0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF7},
        {{0xF0, 0x01, 0xF7}, {0xF0, 0x02, 0xF7}}},

@@ -18,8 +18,8 @@ TEST_F(AlsaKernelErrors, ARefusedSourceSubscriptionFailsTheConnection) {
   Plug(kFirstUnit);
   Start();
   const MIDIEndpointRef source = UnitSource();
-  for (const SCase& c : {SCase{-EBUSY, kMIDIDeviceInUse}, SCase{-EPERM, kMIDINotPermitted},
-                         SCase{-ENOMEM, kMIDIUnknownError}}) {
+  for (const SCase& c :
+       {SCase{-EBUSY, kMIDIDeviceInUse}, SCase{-EPERM, kMIDINotPermitted}, SCase{-ENOMEM, kMIDIUnknownError}}) {
     SCOPED_TRACE(c.error);
     mKernel.SetRefusal(kFirstUnit.client, 0, c.error);
     EXPECT_EQ(MIDIPortConnectSource(mIn, source, nullptr), c.status);

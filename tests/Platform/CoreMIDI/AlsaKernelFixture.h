@@ -59,8 +59,7 @@ class CAlsaKernelFixture : public ::testing::Test {
     for (unsigned long i = 0; i < count; ++i) {
       const MIDIEndpointRef endpoint = source ? MIDIGetSource(i) : MIDIGetDestination(i);
       std::string found;
-      if (MIDIObjectGetStringProperty(endpoint, kMIDIPropertyName, &found) == noErr && found == name &&
-          index-- == 0) {
+      if (MIDIObjectGetStringProperty(endpoint, kMIDIPropertyName, &found) == noErr && found == name && index-- == 0) {
         return endpoint;
       }
     }

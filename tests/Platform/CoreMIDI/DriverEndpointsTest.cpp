@@ -131,9 +131,9 @@ TEST_F(DriverEndpoints, AReconnectedDeviceIsTheSameEndpointAndIsListenedToAgain)
   Rescan({Port(EDirection::Source, "Midi Through", "Port-0", 0x0E00),
           Port(EDirection::Destination, "Midi Through", "Port-0", 0x0E00)});
   mServer.DispatchNotifications();
-  EXPECT_EQ(mNotes, (std::vector<SNote>{{kMIDIMsgObjectRemoved, mSource},
-                                        {kMIDIMsgObjectRemoved, mDestination},
-                                        {kMIDIMsgSetupChanged, 0}}));
+  EXPECT_EQ(mNotes,
+            (std::vector<SNote>{
+                {kMIDIMsgObjectRemoved, mSource}, {kMIDIMsgObjectRemoved, mDestination}, {kMIDIMsgSetupChanged, 0}}));
   EXPECT_EQ(mServer.NumberOf(EDirection::Source), 1u);
   EXPECT_EQ(mServer.NumberOfDevices(), 1u);
   SInt32 offline = 0;
@@ -179,8 +179,7 @@ TEST_F(DriverEndpoints, ASourceIsListenedToWhileAnyPortIsConnected) {
 }
 
 TEST_F(DriverEndpoints, IdenticalDevicesGetDifferentIDs) {
-  Rescan({Port(EDirection::Source, "KZ-500", "MIDI 1", 0x1800),
-          Port(EDirection::Source, "KZ-500", "MIDI 1", 0x1900)});
+  Rescan({Port(EDirection::Source, "KZ-500", "MIDI 1", 0x1800), Port(EDirection::Source, "KZ-500", "MIDI 1", 0x1900)});
   ASSERT_EQ(mServer.NumberOf(EDirection::Source), 2u);
   const MIDIEndpointRef twin = mServer.EndpointAt(EDirection::Source, 1);
   EXPECT_EQ(mServer.EndpointAt(EDirection::Source, 0), mSource);
@@ -205,13 +204,12 @@ TEST_F(DriverEndpoints, DeliveryReachesTheConnectedPortsWithTheirReferences) {
   };
   SGot got;
   MIDIPortRef port = 0;
-  ASSERT_EQ(mServer.CreatePort(
-                mClient, true,
-                [](const MIDIPacketList*, void* refCon, void* conn) {
-                  static_cast<SGot*>(refCon)->conns.push_back(conn);
-                },
-                &got, &port),
-            noErr);
+  ASSERT_EQ(
+      mServer.CreatePort(
+          mClient, true,
+          [](const MIDIPacketList*, void* refCon, void* conn) { static_cast<SGot*>(refCon)->conns.push_back(conn); },
+          &got, &port),
+      noErr);
   int tag = 0;
   ASSERT_EQ(mServer.ConnectSource(port, mSource, &tag), noErr);
   KZMIDI::CDeliveryContext context;

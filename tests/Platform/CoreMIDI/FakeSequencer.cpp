@@ -311,8 +311,8 @@ int CFakeKernel::Output(const snd_seq_event_t* event) {
   SPort* const port = FindPort(dest);
   if (port == nullptr) return -ENOENT;
   if (IsDevice(dest)) {
-    const bool open = std::any_of(mSubscriptions.begin(), mSubscriptions.end(),
-                                  [dest](const auto& s) { return s.second == dest; });
+    const bool open =
+        std::any_of(mSubscriptions.begin(), mSubscriptions.end(), [dest](const auto& s) { return s.second == dest; });
     if (!open) return -ENODEV;
   }
   UInt8 bytes[1024];

@@ -36,9 +36,8 @@ class CFakeKernel {
   static constexpr std::size_t kDefaultInputPool = 200;
   static constexpr std::size_t kMostPoolCells = 2000;
   static constexpr std::size_t kSysExPiece = 256;
-  static constexpr unsigned kDeviceCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ |
-                                          SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE |
-                                          SND_SEQ_PORT_CAP_DUPLEX;
+  static constexpr unsigned kDeviceCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE |
+                                          SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_DUPLEX;
 
   using SAddress = std::pair<int, int>;  // client, port
 
@@ -48,8 +47,7 @@ class CFakeKernel {
   CFakeKernel& operator=(const CFakeKernel&) = delete;
 
   // A USB unit: a kernel client named after its card, with one device port both ways.
-  void AddUnit(int client, const std::string& name, int card, const std::string& longName,
-               const std::string& portName);
+  void AddUnit(int client, const std::string& name, int card, const std::string& longName, const std::string& portName);
   // A kernel client of no card (as "Midi Through" is), or another program's client.
   void AddClient(int client, const std::string& name, snd_seq_client_type_t type);
   // A port; those of kernel clients are devices.

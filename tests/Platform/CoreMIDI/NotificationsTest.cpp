@@ -70,10 +70,10 @@ TEST_F(Notifications, AddedAndRemovedEndpointsAreNamedAsTheChild) {
   EXPECT_TRUE(program.notes.empty()) << "nothing before the dispatch";
 
   EXPECT_EQ(MIDIDispatchNotifications(), 4u);
-  EXPECT_EQ(program.notes,
-            (std::vector<SNote>{
-                Note(kMIDIMsgObjectAdded, source, kMIDIObjectType_Source), Note(kMIDIMsgSetupChanged),
-                Note(kMIDIMsgObjectAdded, dest, kMIDIObjectType_Destination), Note(kMIDIMsgSetupChanged)}));
+  EXPECT_EQ(
+      program.notes,
+      (std::vector<SNote>{Note(kMIDIMsgObjectAdded, source, kMIDIObjectType_Source), Note(kMIDIMsgSetupChanged),
+                          Note(kMIDIMsgObjectAdded, dest, kMIDIObjectType_Destination), Note(kMIDIMsgSetupChanged)}));
   EXPECT_EQ(program.notes.front().thread, std::this_thread::get_id());
   EXPECT_NE(program.notes.front().parent, 0u);
   program.notes.clear();
@@ -82,10 +82,10 @@ TEST_F(Notifications, AddedAndRemovedEndpointsAreNamedAsTheChild) {
   MIDIEndpointRef again = 0;
   ASSERT_EQ(MIDIDestinationCreate(unit, "In", &Ignore, nullptr, &again), noErr);
   EXPECT_EQ(MIDIDispatchNotifications(), 4u);
-  EXPECT_EQ(program.notes,
-            (std::vector<SNote>{
-                Note(kMIDIMsgObjectRemoved, dest, kMIDIObjectType_Destination), Note(kMIDIMsgSetupChanged),
-                Note(kMIDIMsgObjectAdded, dest, kMIDIObjectType_Destination), Note(kMIDIMsgSetupChanged)}));
+  EXPECT_EQ(
+      program.notes,
+      (std::vector<SNote>{Note(kMIDIMsgObjectRemoved, dest, kMIDIObjectType_Destination), Note(kMIDIMsgSetupChanged),
+                          Note(kMIDIMsgObjectAdded, dest, kMIDIObjectType_Destination), Note(kMIDIMsgSetupChanged)}));
   EXPECT_EQ(MIDIDispatchNotifications(), 0u);
 }
 

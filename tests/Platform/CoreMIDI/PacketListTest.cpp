@@ -43,9 +43,9 @@ TEST_P(PacketListFit, OnePacketFitsOnlyWithItsHeaders) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PacketListFit,
                          ::testing::Values(SFitCase{1024, 3, true}, SFitCase{1024, 1006, true},
                                            SFitCase{1024, 1007, false}, SFitCase{1024, 1024, false},
-                                           SFitCase{1024, 1025, false}, SFitCase{18, 1, false},
-                                           SFitCase{19, 1, true}, SFitCase{8, 1, false},
-                                           SFitCase{70000, 65535, true}, SFitCase{70000, 65536, false}));
+                                           SFitCase{1024, 1025, false}, SFitCase{18, 1, false}, SFitCase{19, 1, true},
+                                           SFitCase{8, 1, false}, SFitCase{70000, 65535, true},
+                                           SFitCase{70000, 65536, false}));
 
 TEST(PacketList, EmptyDataIsRefused) {
   std::vector<UInt64> storage(128);

@@ -31,7 +31,8 @@ TEST(ArrayTest, InsertsRemovesAndAssignsByOneBasedIndex) {
   const SStep steps[] = {
       {"insert 2 before 2", [](TArray<SInt32>& a) { a.InsertItemsAt(2, 2, 15); }, {10, 15, 15, 20, 30}},
       {"insert past the end appends", [](TArray<SInt32>& a) { a.InsertItemsAt(1, 99, 40); }, {10, 15, 15, 20, 30, 40}},
-      {"insert at index_Last appends", [](TArray<SInt32>& a) { a.InsertItemsAt(1, LArray::index_Last, 50); },
+      {"insert at index_Last appends",
+       [](TArray<SInt32>& a) { a.InsertItemsAt(1, LArray::index_Last, 50); },
        {10, 15, 15, 20, 30, 40, 50}},
       {"remove 2 from 2", [](TArray<SInt32>& a) { a.RemoveItemsAt(2, 2); }, {10, 20, 30, 40, 50}},
       {"remove more than there are", [](TArray<SInt32>& a) { a.RemoveItemsAt(10, 4); }, {10, 20, 30}},
@@ -39,7 +40,12 @@ TEST(ArrayTest, InsertsRemovesAndAssignsByOneBasedIndex) {
       {"assign 2 from 2", [](TArray<SInt32>& a) { a.AssignItemsAt(2, 2, 7); }, {10, 7, 7}},
       {"remove an item by value", [](TArray<SInt32>& a) { a.Remove(7); }, {10, 7}},
       {"swap", [](TArray<SInt32>& a) { a.SwapItems(1, 2); }, {7, 10}},
-      {"move", [](TArray<SInt32>& a) { a.InsertItemsAt(1, 3, 1); a.MoveItem(3, 1); }, {1, 7, 10}},
+      {"move",
+       [](TArray<SInt32>& a) {
+         a.InsertItemsAt(1, 3, 1);
+         a.MoveItem(3, 1);
+       },
+       {1, 7, 10}},
       {"remove all after 1", [](TArray<SInt32>& a) { a.RemoveAllItemsAfter(1); }, {1}},
   };
   for (const SStep& step : steps) {
@@ -157,8 +163,8 @@ TEST(ComparatorTest, ComparesBytesThenLengths) {
     const char* b;
     int sign;
   };
-  for (const SCase& c : {SCase{"abc", "abd", -1}, SCase{"abc", "abc", 0}, SCase{"ab", "abc", -1},
-                         SCase{"b", "abc", 1}, SCase{"\xFF", "\x01", 1}}) {
+  for (const SCase& c : {SCase{"abc", "abd", -1}, SCase{"abc", "abc", 0}, SCase{"ab", "abc", -1}, SCase{"b", "abc", 1},
+                         SCase{"\xFF", "\x01", 1}}) {
     const SInt32 result = comparator.Compare(c.a, c.b, std::strlen(c.a), std::strlen(c.b));
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " " << c.b;
     EXPECT_EQ(bool(comparator.IsEqualTo(c.a, c.b, std::strlen(c.a), std::strlen(c.b))), c.sign == 0);
@@ -172,9 +178,9 @@ TEST(ArrayIteratorTest, FollowsRemovalsAndInsertionsWhileWalking) {
   SInt32 item = 0;
   while (iterator.Next(item)) {
     seen.push_back(item);
-    if (item == 2) array.Remove(2);                  // the current one goes: the next is still 3
-    if (item == 3) array.InsertItemsAt(1, 1, 100);   // before the current one: not visited
-    if (item == 4) array.AddItem(6);                 // after it: visited
+    if (item == 2) array.Remove(2);                 // the current one goes: the next is still 3
+    if (item == 3) array.InsertItemsAt(1, 1, 100);  // before the current one: not visited
+    if (item == 4) array.AddItem(6);                // after it: visited
   }
   EXPECT_EQ(seen, (std::vector<SInt32>{1, 2, 3, 4, 5, 6}));
 

@@ -79,8 +79,8 @@ TEST_F(BroadcasterTest, ListenersThatLeaveDuringABroadcastAreNotCalledAgain) {
   mBroadcaster.BroadcastMessage(7);
   mFirst.onMessage = nullptr;
   mBroadcaster.BroadcastMessage(8);
-  EXPECT_EQ(mLog, (std::vector<SHeard>{{"first", 7, nullptr}, {"third", 7, nullptr}, {"third", 8, nullptr},
-                                       {"late", 8, nullptr}}));
+  EXPECT_EQ(mLog, (std::vector<SHeard>{
+                      {"first", 7, nullptr}, {"third", 7, nullptr}, {"third", 8, nullptr}, {"late", 8, nullptr}}));
 }
 
 TEST_F(BroadcasterTest, AListenerThatGoesAwayLeavesItsBroadcasters) {

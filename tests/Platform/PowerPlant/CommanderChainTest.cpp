@@ -88,8 +88,7 @@ class CommanderChainTest : public ::testing::Test {
 
 TEST_F(CommanderChainTest, SwitchingTheTargetPutsItsChainOnDutyFromTheTopDown) {
   EXPECT_TRUE(LCommander::SwitchTarget(mField));
-  EXPECT_EQ(Events(),
-            (std::vector<std::string>{"app on", "doc on", "window on", "field on", "field target"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"app on", "doc on", "window on", "field on", "field target"}));
   for (LCommander* c : std::vector<LCommander*>{mApp, mDoc, mWindow, mField}) EXPECT_TRUE(c->IsOnDuty());
   EXPECT_FALSE(mOther->IsOnDuty());
   Events().clear();
@@ -198,8 +197,8 @@ TEST(SyntheticCommandTest, MenuAndItemTravelInANegativeCommand) {
   };
   // The Help menu's ID is -16490 (0xBF96): its commands are 1080688640 minus the item (Window menu items
   // and the Help item of the application rely on that number).
-  for (const SCase& c : {SCase{134, 3, -(134 * 65536 + 3)}, SCase{129, 1, -(129 * 65536 + 1)},
-                         SCase{-16490, 1, 1080688640 - 1}}) {
+  for (const SCase& c :
+       {SCase{134, 3, -(134 * 65536 + 3)}, SCase{129, 1, -(129 * 65536 + 1)}, SCase{-16490, 1, 1080688640 - 1}}) {
     EXPECT_EQ(LCommander::SyntheticCommandForMenuItem(c.menu, c.item), c.command);
     ResIDT menu = 0;
     SInt16 item = 0;

@@ -76,15 +76,40 @@ TEST_F(ControlManagerTest, ValuesStayWithinTheirKindsRanges) {
   };
   const Rect box{10, 10, 30, 200};
   const std::vector<SCase> cases = {
-      {"progress above its maximum", [&](WindowRef w) { HIViewRef c = nullptr; CreateProgressBarControl(w, &box, 0, 0, 100, false, &c); return c; },
+      {"progress above its maximum",
+       [&](WindowRef w) {
+         HIViewRef c = nullptr;
+         CreateProgressBarControl(w, &box, 0, 0, 100, false, &c);
+         return c;
+       },
        0, 100, 250, 0, 100, 100},
-      {"progress below its minimum", [&](WindowRef w) { HIViewRef c = nullptr; CreateProgressBarControl(w, &box, 0, 0, 100, false, &c); return c; },
+      {"progress below its minimum",
+       [&](WindowRef w) {
+         HIViewRef c = nullptr;
+         CreateProgressBarControl(w, &box, 0, 0, 100, false, &c);
+         return c;
+       },
        10, 20, 3, 10, 20, 10},
-      {"a maximum below the minimum pulls the minimum", [&](WindowRef w) { HIViewRef c = nullptr; CreateScrollBarControl(w, &box, 0, 50, 60, 10, nullptr, &c); return c; },
+      {"a maximum below the minimum pulls the minimum",
+       [&](WindowRef w) {
+         HIViewRef c = nullptr;
+         CreateScrollBarControl(w, &box, 0, 50, 60, 10, nullptr, &c);
+         return c;
+       },
        50, 5, 55, 5, 5, 5},
-      {"a check box may be mixed", [&](WindowRef w) { HIViewRef c = nullptr; CreateCheckBoxControl(w, &box, P("Mixed"), 0, &c); return c; },
+      {"a check box may be mixed",
+       [&](WindowRef w) {
+         HIViewRef c = nullptr;
+         CreateCheckBoxControl(w, &box, P("Mixed"), 0, &c);
+         return c;
+       },
        0, 2, 2, 0, 2, 2},
-      {"a radio button is off or on", [&](WindowRef w) { HIViewRef c = nullptr; CreateRadioButtonControl(w, &box, P("Radio"), 0, &c); return c; },
+      {"a radio button is off or on",
+       [&](WindowRef w) {
+         HIViewRef c = nullptr;
+         CreateRadioButtonControl(w, &box, P("Radio"), 0, &c);
+         return c;
+       },
        0, 1, 7, 0, 1, 1},
   };
   for (const SCase& test : cases) {
@@ -133,8 +158,20 @@ TEST_F(ControlManagerTest, APushButtonAnswersThePartReleasedIn) {
       {"released outside", [] {}, {Point{200, 300}}, kControlNoPart},
       {"dragged out and back in", [] {}, {Point{200, 300}, Point{30, 50}}, kControlButtonPart},
       {"disabled", [&] { DisableControl(button); }, {Point{30, 60}}, kControlNoPart},
-      {"inactive", [&] { EnableControl(button); DeactivateControl(button); }, {Point{30, 60}}, kControlNoPart},
-      {"hidden", [&] { ActivateControl(button); HideControl(button); }, {Point{30, 60}}, kControlNoPart},
+      {"inactive",
+       [&] {
+         EnableControl(button);
+         DeactivateControl(button);
+       },
+       {Point{30, 60}},
+       kControlNoPart},
+      {"hidden",
+       [&] {
+         ActivateControl(button);
+         HideControl(button);
+       },
+       {Point{30, 60}},
+       kControlNoPart},
   };
   for (const SCase& test : cases) {
     SCOPED_TRACE(test.what);
@@ -166,8 +203,8 @@ TEST_F(ControlManagerTest, ScrollBarArrowsStepThroughTheActionProcedure) {
   const Point arrow{205, 308};
   QueueRelease({arrow, arrow, arrow});
   EXPECT_EQ(TrackControl(bar, arrow, nullptr), kControlDownButtonPart);
-  EXPECT_EQ(ActionParts(), (std::vector<ControlPartCode>{kControlDownButtonPart, kControlDownButtonPart,
-                                                          kControlDownButtonPart}));
+  EXPECT_EQ(ActionParts(),
+            (std::vector<ControlPartCode>{kControlDownButtonPart, kControlDownButtonPart, kControlDownButtonPart}));
   EXPECT_EQ(GetControl32BitValue(bar), 3);
   // Below the thumb (which sits near the top) is the page-down part.
   ActionParts().clear();
@@ -280,7 +317,7 @@ TEST_F(ControlManagerTest, TheByteLimitNeverSplitsADoubleByteCharacter) {
   HandleControlKey(edit, 0, 0x41, 0);
   EXPECT_EQ(GetControlText(edit), "abc\x83\x41");  // two more bytes would pass 5: nothing goes in
   HandleControlKey(edit, kVK_Delete, kBackspaceCharCode, 0);
-  EXPECT_EQ(GetControlText(edit), "abc");  // Backspace takes the whole character
+  EXPECT_EQ(GetControlText(edit), "abc");   // Backspace takes the whole character
   const UniChar kana[] = {0x30A2, 0x30A4};  // アイ: four bytes, of which two fit
   HandleControlTextInput(edit, kana, 2);
   EXPECT_EQ(GetControlTextUTF8(edit), "abcア");

@@ -92,7 +92,12 @@ TEST_F(ControlPaneTest, TheWidgetFollowsThePanesFrameAndStates) {
       {"hidden", [&] { button->Hide(); }, false, true, true},
       {"shown", [&] { button->Show(); }, true, true, true},
       {"disabled", [&] { button->Disable(); }, true, false, true},
-      {"the window inactive", [&] { button->Enable(); mWindow->Deactivate(); }, true, true, false},
+      {"the window inactive",
+       [&] {
+         button->Enable();
+         mWindow->Deactivate();
+       },
+       true, true, false},
       {"the window active", [&] { mWindow->Activate(); }, true, true, true},
       {"the window hidden (and so inactive)", [&] { mWindow->Hide(); }, false, true, false},
   };

@@ -14,9 +14,9 @@
 #include "Platform/PowerPlant/LWindow.h"
 #include "Platform/PowerPlant/UControlRegistry.h"
 #include "Platform/PowerPlant/URegistrar.h"
-#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "tests/support/Locale.h"
 #include "tests/support/PString.h"
 

@@ -126,7 +126,8 @@ TEST_F(DialogTest, TheJapaneseDialogRendersItsTexts) {
   mDialog->Show();
   mDialog->Select();
   Str255 text;
-  EXPECT_EQ(Text(Pane<LCheckBox>(3).GetDescriptor(text)), "\x8E\x9F\x89\xF1\x82\xA9\x82\xE7\x8A\x6D\x94\x46\x82\xB5\x82\xC8\x82\xA2");
+  EXPECT_EQ(Text(Pane<LCheckBox>(3).GetDescriptor(text)),
+            "\x8E\x9F\x89\xF1\x82\xA9\x82\xE7\x8A\x6D\x94\x46\x82\xB5\x82\xC8\x82\xA2");
   EXPECT_EQ(GetControlTextUTF8(Pane<LCheckBox>(3).GetControlRef()), "次回から確認しない");
   const std::string path = KZTest::OutputPath("DialogEveryControlJapanese.png");
   ASSERT_EQ(RenderWindowToPNG(mDialog->GetMacWindow(), path), noErr);

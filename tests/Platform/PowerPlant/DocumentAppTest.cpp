@@ -7,9 +7,9 @@
 #include "Platform/PowerPlant/LDocApplication.h"
 #include "Platform/PowerPlant/LMenuBar.h"
 #include "Platform/PowerPlant/LSingleDoc.h"
-#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Events.h"
 #include "Platform/Toolbox/ModalScript.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "tests/Platform/PowerPlant/ViewTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -156,7 +156,7 @@ TEST_F(DocumentAppTest, TheWindowsCloseBoxClosesItsDocument) {
   Str255 name;
   doc->GetDescriptor(name);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Untitled");  // the window's title
-  window->AttemptClose();  // not modified: no prompt
+  window->AttemptClose();                                                          // not modified: no prompt
   EXPECT_EQ(CTestDoc::closed, 1);
   EXPECT_EQ(LDocument::GetDocumentList().GetCount(), 0);
   EXPECT_EQ(LCommander::GetTarget(), mApp.get());

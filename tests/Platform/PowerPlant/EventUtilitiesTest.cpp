@@ -50,11 +50,9 @@ class CHandlerOwner {
 TEST(EventHandlerTest, CountsNestedHandlersAndCallsThePostEventFunctionAfterEach) {
   EventTargetRef target = CreateEventTarget(nullptr);
   std::vector<SInt32> posted;
-  LEventHandler::SetPostEventFunc(
-      [](EventHandlerCallRef, EventRef, SInt32 depth, void* userData) {
-        static_cast<std::vector<SInt32>*>(userData)->push_back(depth);
-      },
-      &posted);
+  LEventHandler::SetPostEventFunc([](EventHandlerCallRef, EventRef, SInt32 depth,
+                                     void* userData) { static_cast<std::vector<SInt32>*>(userData)->push_back(depth); },
+                                  &posted);
   {
     CHandlerOwner owner(target);
     EventRef outer = MakeEvent(2);
@@ -125,9 +123,9 @@ TEST(KeyScrollAttachmentTest, ScrollsItsViewWithPageAndEndKeysBeforeTheHostSeesT
     SInt32 position;
     bool hostSees;
   };
-  for (const SCase& c : {SCase{kPageDownCharCode, 90, false}, SCase{kPageDownCharCode, 180, false},
-                         SCase{kEndCharCode, 400, false}, SCase{kPageUpCharCode, 310, false},
-                         SCase{kHomeCharCode, 0, false}, SCase{'a', 0, true}}) {
+  for (const SCase& c :
+       {SCase{kPageDownCharCode, 90, false}, SCase{kPageDownCharCode, 180, false}, SCase{kEndCharCode, 400, false},
+        SCase{kPageUpCharCode, 310, false}, SCase{kHomeCharCode, 0, false}, SCase{'a', 0, true}}) {
     EventRecord event;
     event.what = keyDown;
     event.message = c.key;

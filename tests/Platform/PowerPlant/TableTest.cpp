@@ -159,9 +159,9 @@ TEST_F(TableTest, AMultiGeometryKeepsEachRowsHeightAsRowsComeAndGo) {
     bool hit;
   };
   const std::vector<SCase> cases = {
-      {{0, 0}, {1, 1}, true},       {{49, 15}, {1, 1}, true},   {{50, 16}, {2, 2}, true},
-      {{189, 48}, {4, 3}, true},    {{10, 77}, {4, 1}, true},   {{10, 78}, {5, 1}, true},
-      {{190, 10}, {1, 0}, false},   {{10, 500}, {0, 1}, false}, {{-1, 10}, {1, 0}, false},
+      {{0, 0}, {1, 1}, true},     {{49, 15}, {1, 1}, true},   {{50, 16}, {2, 2}, true},
+      {{189, 48}, {4, 3}, true},  {{10, 77}, {4, 1}, true},   {{10, 78}, {5, 1}, true},
+      {{190, 10}, {1, 0}, false}, {{10, 500}, {0, 1}, false}, {{-1, 10}, {1, 0}, false},
   };
   for (const SCase& test : cases) {
     STableCell cell;

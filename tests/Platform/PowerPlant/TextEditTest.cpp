@@ -220,7 +220,8 @@ TEST_F(InPlaceEditTest, TheEditEndsOnceAndTheFieldGoesAway) {
       {"Escape", key(kEscapeCharCode, kVK_Escape)},
       {"Tab", key(kTabCharCode, kVK_Tab)},
       {"losing the target", [this](LInPlaceEditField*) { LCommander::SwitchTarget(mWindow); }},
-      {"StopEditing twice", [](LInPlaceEditField* editor) {
+      {"StopEditing twice",
+       [](LInPlaceEditField* editor) {
          editor->StopEditing();
          editor->StopEditing();
        }},

@@ -89,8 +89,7 @@ TEST_F(TimerTasks, ATaskInsideAnotherTasksLoopCountsTwice) {
   outer.task.Install(GetMainEventLoop(), 0.1, 0);
   const StTimeScale fast(100.0);  // the nested loop really waits for the nested task
   RunFor(0.15);
-  EXPECT_EQ(mLog.lines,
-            (std::vector<std::string>{"outer depth 1", "inner depth 2", "post depth 2", "post depth 1"}));
+  EXPECT_EQ(mLog.lines, (std::vector<std::string>{"outer depth 1", "inner depth 2", "post depth 2", "post depth 1"}));
 }
 
 TEST_F(TimerTasks, AFailingTaskIsDroppedAndStillFollowedByThePostFunction) {

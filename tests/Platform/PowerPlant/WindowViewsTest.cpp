@@ -111,14 +111,10 @@ TEST_F(WindowViewsTest, MakesTheNestedPanesWithTheirFramesInPortCoordinates) {
     bool exposed;
   };
   const SCase cases[] = {
-      {10, 3000, {10, 10, 130, 290}, true},
-      {11, 10, {20, 20, 70, 140}, true},
-      {12, 10, {20, 150, 120, 280}, true},
-      {13, 12, {30, 160, 60, 270}, true},   // image (10, 50) less the scroll position (0, 40)
+      {10, 3000, {10, 10, 130, 290}, true},  {11, 10, {20, 20, 70, 140}, true},   {12, 10, {20, 150, 120, 280}, true},
+      {13, 12, {30, 160, 60, 270}, true},     // image (10, 50) less the scroll position (0, 40)
       {14, 12, {180, 160, 210, 270}, false},  // below the frame of its view
-      {20, 3000, {135, 10, 195, 290}, true},
-      {21, 20, {135, 10, 195, 274}, true},
-      {22, 21, {140, 15, 160, 115}, true},
+      {20, 3000, {135, 10, 195, 290}, true}, {21, 20, {135, 10, 195, 274}, true}, {22, 21, {140, 15, 160, 115}, true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.id);
@@ -197,8 +193,8 @@ TEST_F(WindowViewsTest, ADisabledPaneTakesNoClick) {
 
 TEST_F(WindowViewsTest, DrawsItsPanesIntoThePortAndRendersToPNG) {
   ShowAndDraw();
-  EXPECT_TRUE(IsRed(PixelAt(*mWindow, 22, 67)));     // inside box 11, below its label
-  EXPECT_TRUE(IsBlue(PixelAt(*mWindow, 162, 57)));   // box 13
+  EXPECT_TRUE(IsRed(PixelAt(*mWindow, 22, 67)));      // inside box 11, below its label
+  EXPECT_TRUE(IsBlue(PixelAt(*mWindow, 162, 57)));    // box 13
   EXPECT_TRUE(IsWhite(PixelAt(*mWindow, 200, 110)));  // view 12 below box 13: box 14 is scrolled away
   EXPECT_TRUE(IsWhite(PixelAt(*mWindow, 5, 5)));      // the window's own background
   for (PaneIDT id : {11, 13, 22}) {
@@ -250,10 +246,8 @@ TEST_F(WindowViewsTest, ScrollerPagesByItsFrameLessOneUnitAndKeepsItsBarInStep) 
   };
   const SStep steps[] = {
       {kControlPageDownPart, 32},  // 60 / 16 - 1 = 2 units
-      {kControlDownButtonPart, 48},
-      {kControlPageUpPart, 16},
-      {kControlUpButtonPart, 0},
-      {kControlUpButtonPart, 0},  // pinned at the top
+      {kControlDownButtonPart, 48}, {kControlPageUpPart, 16},
+      {kControlUpButtonPart, 0},    {kControlUpButtonPart, 0},  // pinned at the top
   };
   for (const SStep& step : steps) {
     LScrollerView::SScrollBarMessage message{bar, step.part, 0};
@@ -288,8 +282,8 @@ TEST_F(WindowViewsTest, ResizingTheWindowMovesAndResizesPanesByTheirBindings) {
   GetControlBounds(Pane<LScrollerView>(20).GetVertScrollBar(), &barBounds);
   EXPECT_EQ(barBounds, (Rect{165, 314, 225, 330}));
   // The minimum size holds.
-  mWindow->DoSetBounds(Rect{bounds.top, bounds.left, static_cast<SInt16>(bounds.top + 10),
-                            static_cast<SInt16>(bounds.left + 10)});
+  mWindow->DoSetBounds(
+      Rect{bounds.top, bounds.left, static_cast<SInt16>(bounds.top + 10), static_cast<SInt16>(bounds.left + 10)});
   SDimension16 size;
   mWindow->GetFrameSize(size);
   EXPECT_EQ(size, (SDimension16{100, 80}));

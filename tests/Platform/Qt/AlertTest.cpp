@@ -14,9 +14,9 @@
 
 #include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/WindowLayer/Dialogs.h"
 #include "Platform/Toolbox/Events.h"
 #include "Platform/Toolbox/TextEncoding.h"
+#include "Platform/WindowLayer/Dialogs.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 
 namespace {
@@ -84,9 +84,8 @@ class CAlert {
 // The buttons of an alert window from the right: default, cancel, and the other one at the far left.
 QList<QPushButton*> Buttons(WindowRef window) {
   QList<QPushButton*> buttons = GetQtContentWidget(window)->findChildren<QPushButton*>();
-  std::sort(buttons.begin(), buttons.end(), [](const QPushButton* a, const QPushButton* b) {
-    return a->geometry().right() > b->geometry().right();
-  });
+  std::sort(buttons.begin(), buttons.end(),
+            [](const QPushButton* a, const QPushButton* b) { return a->geometry().right() > b->geometry().right(); });
   return buttons;
 }
 
@@ -145,12 +144,12 @@ TEST_F(AlertTest, EveryButtonSetAnswersFromTheScript) {
       {1, ModalButton(EModalLoop::Alert, 1), kAlertStdAlertOKButton},
       {1, ModalButton(EModalLoop::Alert, 2), kAlertStdAlertCancelButton},
       {1, ModalCancel(EModalLoop::Alert), kAlertStdAlertCancelButton},
-      {2, ModalButton(EModalLoop::Alert, 1), kAlertStdAlertOKButton},       // "Yes"
-      {2, ModalButton(EModalLoop::Alert, 2), kAlertStdAlertCancelButton},   // "No"
-      {2, ModalButton(EModalLoop::Alert, 3), kAlertStdAlertOKButton},       // there is no third button
-      {3, ModalButton(EModalLoop::Alert, 1), kAlertStdAlertOKButton},       // "Yes"
-      {3, ModalButton(EModalLoop::Alert, 2), kAlertStdAlertCancelButton},   // "Cancel"
-      {3, ModalButton(EModalLoop::Alert, 3), kAlertStdAlertOtherButton},    // "No"
+      {2, ModalButton(EModalLoop::Alert, 1), kAlertStdAlertOKButton},      // "Yes"
+      {2, ModalButton(EModalLoop::Alert, 2), kAlertStdAlertCancelButton},  // "No"
+      {2, ModalButton(EModalLoop::Alert, 3), kAlertStdAlertOKButton},      // there is no third button
+      {3, ModalButton(EModalLoop::Alert, 1), kAlertStdAlertOKButton},      // "Yes"
+      {3, ModalButton(EModalLoop::Alert, 2), kAlertStdAlertCancelButton},  // "Cancel"
+      {3, ModalButton(EModalLoop::Alert, 3), kAlertStdAlertOtherButton},   // "No"
       {3, ModalCancel(EModalLoop::Alert), kAlertStdAlertCancelButton},
   };
   for (const Case& c : cases) {

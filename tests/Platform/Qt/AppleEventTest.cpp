@@ -11,11 +11,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string NameOf(const FSSpec& spec) { return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]); }
-
-std::string FourCCText(UInt32 code) {
-  return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+std::string NameOf(const FSSpec& spec) {
+  return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
 }
+
+std::string FourCCText(UInt32 code) { return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)}; }
 
 // What one handler saw of each event it received.
 struct SSeen {
@@ -198,9 +198,9 @@ TEST_F(AppleEventTest, SendingToItselfRunsTheHandlerNowAndAnswers) {
   AEDisposeDesc(&reply);
 
   // Recording only: the handler does not run.
-  EXPECT_EQ(AESend(&event, nullptr, kAENoReply | kAEDontExecute, kAENormalPriority, kAEDefaultTimeout, nullptr,
-                   nullptr),
-            noErr);
+  EXPECT_EQ(
+      AESend(&event, nullptr, kAENoReply | kAEDontExecute, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr),
+      noErr);
   EXPECT_EQ(mLog.seen.size(), 1u);
 
   // A handler's error comes back as the result and in the reply.

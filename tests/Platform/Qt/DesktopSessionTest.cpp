@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "Platform/Qt/QtWindows.h"
+#include "Platform/Toolbox/Resources.h"
 #include "Platform/WindowLayer/DesktopSession.h"
 #include "Platform/WindowLayer/Navigation.h"
-#include "Platform/Toolbox/Resources.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/Locale.h"
 #include "tests/support/TestSupport.h"
@@ -42,7 +42,8 @@ class StEnvironment {
     }
   }
   ~StEnvironment() {
-    for (const auto& [name, value] : mFormer) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    for (const auto& [name, value] : mFormer)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
   }
   StEnvironment(const StEnvironment&) = delete;
   StEnvironment& operator=(const StEnvironment&) = delete;
@@ -78,7 +79,7 @@ TEST(DesktopSession, WaylandSessionsGoThroughXWaylandUnlessTheUserChose) {
   const std::optional<std::string> none;
   const std::vector<Case> cases = {
       {none, "wayland-0", ":0", true, "xcb"},
-      {"", "wayland-0", ":0", true, "xcb"},  // empty is no choice
+      {"", "wayland-0", ":0", true, "xcb"},              // empty is no choice
       {"wayland", "wayland-0", ":0", false, "wayland"},  // the user's choice stands
       {"offscreen", "wayland-0", ":0", false, "offscreen"},
       {none, "wayland-0", none, false, none},  // no XWayland: Wayland it is
@@ -87,7 +88,8 @@ TEST(DesktopSession, WaylandSessionsGoThroughXWaylandUnlessTheUserChose) {
       {none, "", ":0", false, none},
   };
   for (const Case& c : cases) {
-    StEnvironment environment({{"QT_QPA_PLATFORM", c.platform}, {"WAYLAND_DISPLAY", c.wayland}, {"DISPLAY", c.display}});
+    StEnvironment environment(
+        {{"QT_QPA_PLATFORM", c.platform}, {"WAYLAND_DISPLAY", c.wayland}, {"DISPLAY", c.display}});
     EXPECT_EQ(UseXWaylandWhenAvailable(), c.chosen) << c.platform.value_or("-") << c.wayland.value_or("-");
     EXPECT_EQ(Variable("QT_QPA_PLATFORM"), c.result);
   }
@@ -109,11 +111,12 @@ TEST(DesktopSession, UnderADarkThemeTheWidgetsKeepTheLightLookOfThePanes) {
     QRgb colour;
   };
   // The panes' colours: white content, the ramp's lightest gray for frames and buttons, black text.
-  for (const Role& r : {Role{QPalette::Active, QPalette::Window, 0xEEEEEE}, Role{QPalette::Active, QPalette::Base, 0xFFFFFF},
-                        Role{QPalette::Active, QPalette::Button, 0xEEEEEE}, Role{QPalette::Active, QPalette::Text, 0x000000},
-                        Role{QPalette::Active, QPalette::WindowText, 0x000000}, Role{QPalette::Active, QPalette::ButtonText, 0x000000},
-                        Role{QPalette::Inactive, QPalette::Base, 0xFFFFFF}, Role{QPalette::Disabled, QPalette::Text, 0x888888},
-                        Role{QPalette::Active, QPalette::Mid, 0xAAAAAA}, Role{QPalette::Active, QPalette::Dark, 0x888888}}) {
+  for (const Role& r :
+       {Role{QPalette::Active, QPalette::Window, 0xEEEEEE}, Role{QPalette::Active, QPalette::Base, 0xFFFFFF},
+        Role{QPalette::Active, QPalette::Button, 0xEEEEEE}, Role{QPalette::Active, QPalette::Text, 0x000000},
+        Role{QPalette::Active, QPalette::WindowText, 0x000000}, Role{QPalette::Active, QPalette::ButtonText, 0x000000},
+        Role{QPalette::Inactive, QPalette::Base, 0xFFFFFF}, Role{QPalette::Disabled, QPalette::Text, 0x888888},
+        Role{QPalette::Active, QPalette::Mid, 0xAAAAAA}, Role{QPalette::Active, QPalette::Dark, 0x888888}}) {
     EXPECT_EQ(palette.color(r.group, r.role).rgb() & 0xFFFFFF, r.colour) << r.group << "/" << r.role;
   }
   // A widget made now gets it.
@@ -128,12 +131,9 @@ TEST(DesktopSession, AStyleOverrideOfTheDesktopDoesNotReachTheProgram) {
   KZTest::TempDir folder;
   KZTool::SChildOptions options;
   options.argv = {KZ_DESKTOP_PROBE};
-  options.environment = {{"KZ_PROBE_NAME", "kz500-look"},
-                         {"KZ_PROBE_LOG", (folder.Path() / "log").string()},
-                         {"KZ_PROBE_LOOK", "1"},
-                         {"XDG_RUNTIME_DIR", folder.Path().string()},
-                         {"QT_STYLE_OVERRIDE", "windows"},
-                         {"QT_QPA_PLATFORM", "offscreen"}};
+  options.environment = {{"KZ_PROBE_NAME", "kz500-look"},  {"KZ_PROBE_LOG", (folder.Path() / "log").string()},
+                         {"KZ_PROBE_LOOK", "1"},           {"XDG_RUNTIME_DIR", folder.Path().string()},
+                         {"QT_STYLE_OVERRIDE", "windows"}, {"QT_QPA_PLATFORM", "offscreen"}};
   const auto run = KZTool::RunToEnd(options, 20s);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("look fusion eeeeee ffffff 000000\n"), std::string::npos) << run.output;
@@ -152,7 +152,8 @@ void JapaneseEvents(NavEventCallbackMessage message, NavCBRecPtr record, void* c
   if (message == kNavCBCustomize && record->customRect.right == 0 && record->customRect.bottom == 0) {
     record->customRect.right = SInt16(record->customRect.left + 400);
     record->customRect.bottom = SInt16(record->customRect.top + 40);
-  } else if (message == kNavCBStart && NavCustomControl(record->context, kNavCtlAddControlList, dialog.itemList) == noErr) {
+  } else if (message == kNavCBStart &&
+             NavCustomControl(record->context, kNavCtlAddControlList, dialog.itemList) == noErr) {
     UInt16 first = 0;
     NavCustomControl(record->context, kNavCtlGetFirstControlID, &first);
     GetDialogItemAsControl(GetDialogFromWindow(record->window), SInt16(first + 1), &dialog.checkBox);
@@ -197,14 +198,16 @@ TEST(DesktopSession, TheOpenDialogSpeaksJapaneseWithQtsOwnTexts) {
   NavDialogOptions options;
   options.dialogOptionFlags &= ~kNavAllowMultipleFiles;
   NavReplyRecord reply;
-  EXPECT_EQ(NavGetFile(&location, &reply, &options, JapaneseEvents, nullptr, nullptr, nullptr, &dialog), userCanceledErr);
+  EXPECT_EQ(NavGetFile(&location, &reply, &options, JapaneseEvents, nullptr, nullptr, nullptr, &dialog),
+            userCanceledErr);
   AEDisposeDesc(&location);
   DisposeHandle(dialog.itemList);
 
   // Qt's own texts: the folder, file name and file type labels, the Open and Cancel buttons.
   EXPECT_TRUE(labels.contains(QStringLiteral("ファイル名(&N):")) || labels.contains(QStringLiteral("ファイル名:")))
       << labels.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(labels.filter(QStringLiteral("ファイルの種類")).size() == 1) << labels.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(labels.filter(QStringLiteral("ファイルの種類")).size() == 1)
+      << labels.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(buttons.filter(QStringLiteral("キャンセル")).size() == 1) << buttons.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(buttons.filter(QStringLiteral("開く")).size() == 1) << buttons.join(QLatin1Char('|')).toStdString();
   // The program's own check box from the Japanese resources.

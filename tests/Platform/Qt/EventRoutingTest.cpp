@@ -106,8 +106,10 @@ TEST_F(EventRoutingTest, KeyDownComesAsTextInputFirstAndAsRawKeyOnlyWhenThatIsNo
 }
 
 TEST_F(EventRoutingTest, AMenusKeyGoesToTheWindowAsItselfAndNeverAsText) {
-  MenuRef edit = NewMenu(300, reinterpret_cast<const unsigned char*>("\x04" "Edit"));
-  AppendMenuItemText(edit, reinterpret_cast<const unsigned char*>("\x04" "Copy"));
+  MenuRef edit = NewMenu(300, reinterpret_cast<const unsigned char*>("\x04"
+                                                                     "Edit"));
+  AppendMenuItemText(edit, reinterpret_cast<const unsigned char*>("\x04"
+                                                                  "Copy"));
   SetItemCmd(edit, 1, 'C');
   InsertMenu(edit, 0);
   StWindow window(kDocumentWindowClass, Rect{80, 80, 220, 280});
@@ -154,10 +156,9 @@ TEST_F(EventRoutingTest, NativeKeysBecomeMacKeys) {
     UInt32 modifiers;
   };
   const std::vector<Case> cases = {
-      {"backspace is delete", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), kVK_Delete,
-       kBackspaceCharCode, 0},
-      {"delete is forward delete", Qt::Key_Delete, Qt::NoModifier, QString(), kVK_ForwardDelete, kDeleteCharCode,
+      {"backspace is delete", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), kVK_Delete, kBackspaceCharCode,
        0},
+      {"delete is forward delete", Qt::Key_Delete, Qt::NoModifier, QString(), kVK_ForwardDelete, kDeleteCharCode, 0},
       {"ctrl is command", Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), kVK_ANSI_S, 's', cmdKey},
       {"alt is option", Qt::Key_Down, Qt::AltModifier, QString(), kVK_DownArrow, kDownArrowCharCode, optionKey},
       {"shift letter", Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"), kVK_ANSI_B, 'B', shiftKey},

@@ -12,9 +12,9 @@
 
 #include "Platform/Qt/QtWindows.h"
 #include "Platform/Toolbox/Events.h"
+#include "Platform/Toolbox/Resources.h"
 #include "Platform/WindowLayer/HelpMenu.h"
 #include "Platform/WindowLayer/Menus.h"
-#include "Platform/Toolbox/Resources.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 
 namespace {
@@ -90,9 +90,9 @@ HICommand NextCommand() {
   EventRef event = nullptr;
   EXPECT_EQ(ReceiveNextEvent(1, &type, kEventDurationNoWait, true, &event), noErr);
   if (event != nullptr) {
-    EXPECT_EQ(GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr,
-                                &command),
-              noErr);
+    EXPECT_EQ(
+        GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command),
+        noErr);
     ReleaseEvent(event);
   }
   return command;
@@ -370,8 +370,8 @@ TEST_F(MenuTest, KeyEquivalentsFindEnabledItems) {
       {0x0E, kVK_ANSI_N, cmdKey, (129L << 16) | 1},  // Ctrl held: a control character, the key still says N
       {'n', kVK_ANSI_N, 0, 0},                       // no Command
       {'S', kVK_ANSI_S, cmdKey | shiftKey, (129L << 16) | 2},
-      {'s', kVK_ANSI_S, cmdKey, 0},                  // the item wants Shift
-      {'w', kVK_ANSI_W, cmdKey, 0},                  // disabled
+      {'s', kVK_ANSI_S, cmdKey, 0},  // the item wants Shift
+      {'w', kVK_ANSI_W, cmdKey, 0},  // disabled
   };
   for (const Case& c : cases) {
     EventRecord record;

@@ -12,8 +12,8 @@
 
 #include "Platform/CoreFoundation/CFString.h"
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/WindowLayer/Navigation.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/Navigation.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string NameOf(const FSSpec& spec) { return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]); }
+std::string NameOf(const FSSpec& spec) {
+  return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -146,9 +148,7 @@ void Events(NavEventCallbackMessage message, NavCBRecPtr record, void* callBackU
       }
       break;
     }
-    case kNavCBAdjustRect:
-      Layout(chooser, record);
-      break;
+    case kNavCBAdjustRect: Layout(chooser, record); break;
     case kNavCBEvent: {
       const EventRecord* event = record->eventData.eventDataParms.event;
       if (event == nullptr || event->what != mouseDown) {
@@ -178,8 +178,7 @@ void Events(NavEventCallbackMessage message, NavCBRecPtr record, void* callBackU
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -197,8 +196,8 @@ class NavDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QtTest::ResetLayer();
-    for (const char* name : {"PATCHES.MQL", "patches.mql.bak", "song.midi", "SONG.MIDI", "song.mid", "notes.txt",
-                             ".hidden.mql"}) {
+    for (const char* name :
+         {"PATCHES.MQL", "patches.mql.bak", "song.midi", "SONG.MIDI", "song.mid", "notes.txt", ".hidden.mql"}) {
       KZTest::WriteText(mFolder / name, name);
     }
     fs::create_directories(mFolder / "sub.mql");
@@ -255,11 +254,9 @@ TEST_F(NavDialogTest, OnlyListedFilesCanBeChosen) {
     std::vector<std::string> chosen;
   };
   const std::vector<Case> cases = {
-      {{"PATCHES.MQL"}, noErr, {"PATCHES.MQL"}},
-      {{(mFolder / "song.mid").string()}, noErr, {"song.mid"}},
-      {{"notes.txt"}, userCanceledErr, {}},    // filtered out
-      {{"missing.mql"}, userCanceledErr, {}},
-      {{"PATCHES.MQL", "song.mid"}, userCanceledErr, {}},  // one file only
+      {{"PATCHES.MQL"}, noErr, {"PATCHES.MQL"}}, {{(mFolder / "song.mid").string()}, noErr, {"song.mid"}},
+      {{"notes.txt"}, userCanceledErr, {}},                                                           // filtered out
+      {{"missing.mql"}, userCanceledErr, {}},    {{"PATCHES.MQL", "song.mid"}, userCanceledErr, {}},  // one file only
   };
   for (const Case& c : cases) {
     QueueModalResponse(ModalChoose(EModalLoop::OpenFile, c.paths));

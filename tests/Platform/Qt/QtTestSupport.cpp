@@ -15,12 +15,10 @@ SSeenEvent Describe(EventRef event) {
       source = keyboard;
     }
     UInt32 size = 0;
-    if (GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, 0, &size, nullptr) ==
-            noErr &&
+    if (GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, 0, &size, nullptr) == noErr &&
         size > 0) {
       seen.text.resize(size / sizeof(char16_t));
-      GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, size, nullptr,
-                        seen.text.data());
+      GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, size, nullptr, seen.text.data());
     }
   }
   GetEventParameter(source, kEventParamKeyMacCharCodes, typeChar, nullptr, 1, nullptr, &seen.charCode);

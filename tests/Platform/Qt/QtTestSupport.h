@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/WindowLayer/QuickDrawPort.h"
 #include "Platform/WindowLayer/Windows.h"
 

@@ -276,10 +276,8 @@ TEST_F(QuickDrawTest, PatternModesPaintTheirBits) {
     UInt32 offWhite;
   };
   const std::vector<Case> cases = {
-      {"copy", patCopy, kBlack, kWhite, kBlack, kWhite},
-      {"or", patOr, kBlack, kBlack, kBlack, kWhite},
-      {"xor", patXor, kWhite, kBlack, kBlack, kWhite},
-      {"bic", patBic, kWhite, kBlack, kWhite, kWhite},
+      {"copy", patCopy, kBlack, kWhite, kBlack, kWhite},        {"or", patOr, kBlack, kBlack, kBlack, kWhite},
+      {"xor", patXor, kWhite, kBlack, kBlack, kWhite},          {"bic", patBic, kWhite, kBlack, kWhite, kWhite},
       {"not copy", notPatCopy, kWhite, kBlack, kWhite, kBlack},
   };
   GWorldPtr world = nullptr;

@@ -86,13 +86,10 @@ TEST(ScriptManager, SystemScriptFollowsTheFirstLocaleVariableSet) {
     ScriptCode script;
   };
   const std::vector<Case> cases = {
-      {nullptr, nullptr, "ja_JP.UTF-8", smJapanese},
-      {nullptr, nullptr, "en_US.UTF-8", smRoman},
-      {nullptr, nullptr, nullptr, smRoman},
-      {"C", nullptr, "ja_JP.UTF-8", smRoman},         // LC_ALL wins
-      {"", "ja_JP.eucJP", "en_GB", smJapanese},      // an empty variable counts as unset
-      {nullptr, "de_DE", "ja_JP", smRoman},
-      {"ja", nullptr, nullptr, smJapanese},
+      {nullptr, nullptr, "ja_JP.UTF-8", smJapanese}, {nullptr, nullptr, "en_US.UTF-8", smRoman},
+      {nullptr, nullptr, nullptr, smRoman},          {"C", nullptr, "ja_JP.UTF-8", smRoman},  // LC_ALL wins
+      {"", "ja_JP.eucJP", "en_GB", smJapanese},  // an empty variable counts as unset
+      {nullptr, "de_DE", "ja_JP", smRoman},          {"ja", nullptr, nullptr, smJapanese},
   };
   for (const Case& c : cases) {
     StLocale locale(c.all, c.messages, c.lang);
@@ -101,8 +98,8 @@ TEST(ScriptManager, SystemScriptFollowsTheFirstLocaleVariableSet) {
     EXPECT_EQ(GetScriptManagerVariable(smKeyScript), c.script);
     EXPECT_EQ(GetScriptManagerVariable(smRegionCode), japanese ? verJapan : verUS);
     EXPECT_EQ(GetScriptVariable(smSystemScript, smScriptLang), japanese ? langJapanese : langEnglish);
-    EXPECT_EQ(GetApplicationTextEncoding(), japanese ? TextEncoding(kTextEncodingMacJapanese)
-                                                     : TextEncoding(kTextEncodingMacRoman));
+    EXPECT_EQ(GetApplicationTextEncoding(),
+              japanese ? TextEncoding(kTextEncodingMacJapanese) : TextEncoding(kTextEncodingMacRoman));
   }
 }
 
@@ -116,9 +113,9 @@ TEST(TextEncoding, ShiftJisRoundTrips) {
       {u"すべての書類を選択可能",
        "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x8F\x91\x97\xDE\x82\xF0\x91\x49\x91\xF0\x89\xC2\x94\x5C"},
       {u"KZ-500 ライブラリ", "KZ-500 \x83\x89\x83\x43\x83\x75\x83\x89\x83\x8A"},
-      {u"ｱｲｳ", "\xB1\xB2\xB3"},   // half-width katakana are single bytes
+      {u"ｱｲｳ", "\xB1\xB2\xB3"},      // half-width katakana are single bytes
       {u"①～", "\x87\x40\x81\x60"},  // the code page's own characters
-      {u"\\~", "\\~"},              // ASCII stays ASCII
+      {u"\\~", "\\~"},               // ASCII stays ASCII
       {u"", ""},
   };
   for (const Case& c : cases) {
@@ -267,7 +264,8 @@ TEST(TextEncoding, UpgradeScriptInfoFitsRegionAndLanguageToTheScript) {
 }
 
 TEST(ScriptManager, CharacterByteTypeKeepsDoubleByteCharactersTogether) {
-  const char text[] = "a\x83\x70\x81\x5C" "b";  // a, パ, ―, b: the second trail byte is a backslash
+  const char text[] = "a\x83\x70\x81\x5C"
+                      "b";  // a, パ, ―, b: the second trail byte is a backslash
   const std::vector<SInt16> japanese = {smSingleByte, smFirstByte, smLastByte, smFirstByte, smLastByte, smSingleByte};
   for (SInt16 offset = 0; offset < SInt16(japanese.size()); ++offset) {
     EXPECT_EQ(CharacterByteType(text, offset, smJapanese), japanese[std::size_t(offset)]) << offset;

@@ -14,8 +14,8 @@
 #include "Platform/WindowLayer/Icons.h"
 #include "Platform/WindowLayer/Scrap.h"
 #include "Platform/WindowLayer/Screen.h"
-#include "tests/support/TestSupport.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -272,7 +272,8 @@ TEST_F(ServicesTest, TheResizeCursorsPointAlongTheirDirection) {
     const char* file;
     bool vertical;
   };
-  for (const SCursor& c : {SCursor{10008, "cursor-resize-row.png", true}, SCursor{10009, "cursor-resize-column.png", false}}) {
+  for (const SCursor& c :
+       {SCursor{10008, "cursor-resize-row.png", true}, SCursor{10009, "cursor-resize-column.png", false}}) {
     SetResourceCursor(c.id);
     const QCursor cursor = widget->cursor();
     ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << c.id;

@@ -22,8 +22,8 @@
 #include "Platform/PowerPlant/LApplication.h"
 #include "Platform/PowerPlant/LMenuBar.h"
 #include "Platform/Qt/QtWindows.h"
-#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "tests/Platform/Qt/QtTestSupport.h"
 #include "tests/support/Locale.h"
 
@@ -214,8 +214,8 @@ TEST_P(ShippedMenus, TheMenusShowTheirKeysInTheirLanguage) {
   EXPECT_EQ(edit[7], japanese ? "置き換え\tCtrl+Shift+V" : "Replace\tCtrl+Shift+V");
   const std::vector<QString> unit = labels(3);
   ASSERT_EQ(unit.size(), 5u);
-  EXPECT_EQ(unit[1], japanese ? "KZ-500 から選択したパッチを読み込む\tCtrl+Shift+R"
-                              : "Read Selected from KZ-500\tCtrl+Shift+R");
+  EXPECT_EQ(unit[1],
+            japanese ? "KZ-500 から選択したパッチを読み込む\tCtrl+Shift+R" : "Read Selected from KZ-500\tCtrl+Shift+R");
   EXPECT_EQ(unit[3], japanese ? "KZ-500 へすべて書き込む\tCtrl+T" : "Write All to KZ-500\tCtrl+T");
 
   // Pictures of the bar and of the open Edit menu.

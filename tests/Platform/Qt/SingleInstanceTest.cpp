@@ -76,9 +76,8 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirFilesToTheRunningProgram) {
 
   // Relative paths are taken in the later start's own working folder; names of nothing are left out.
   const fs::path songs = mWork.Path() / "songs";
-  const auto second = KZTool::RunToEnd(Probe({"one.mql", (mWork.Path() / "two.mql").string(), "missing.mql"}, 1,
-                                             songs.string()),
-                                       20s);
+  const auto second =
+      KZTool::RunToEnd(Probe({"one.mql", (mWork.Path() / "two.mql").string(), "missing.mql"}, 1, songs.string()), 20s);
   EXPECT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(second.output, "handed over\n");
   // Without files, or with none that exists: the running program is asked to come forward.

@@ -25,7 +25,8 @@ TEST(Cursor, EachCallLeavesItsCursorAndAnimationState) {
   };
   const std::vector<Case> cases = {
       {"animated watch", [] { SetAnimatedThemeCursor(kThemeWatchCursor, 0); }, {ESource::Theme, 7, true}},
-      {"a later frame keeps it running", [] { SetAnimatedThemeCursor(kThemeWatchCursor, 3); },
+      {"a later frame keeps it running",
+       [] { SetAnimatedThemeCursor(kThemeWatchCursor, 3); },
        {ESource::Theme, 7, true}},
       {"a theme cursor ends the animation", [] { SetThemeCursor(kThemeIBeamCursor); }, {ESource::Theme, 4, false}},
       {"animated again", [] { SetAnimatedThemeCursor(kThemeWatchCursor, 0); }, {ESource::Theme, 7, true}},
@@ -45,11 +46,9 @@ TEST(Cursor, EachCallLeavesItsCursorAndAnimationState) {
 
 TEST(Cursor, TheObserverSeesEveryChangeUntilRemoved) {
   std::vector<CursorState> seen;
-  SetCursorObserver(
-      [](const CursorState& state, void* userData) {
-        static_cast<std::vector<CursorState>*>(userData)->push_back(state);
-      },
-      &seen);
+  SetCursorObserver([](const CursorState& state,
+                       void* userData) { static_cast<std::vector<CursorState>*>(userData)->push_back(state); },
+                    &seen);
   SetResourceCursor(10009);
   InitCursor();
   SetCursorObserver(nullptr, nullptr);

@@ -148,9 +148,9 @@ TEST_F(EventLoopEvents, ParametersKeepTheirTypeAndBytes) {
   UInt32 readCode = 0;
   EventParamType actualType = 0;
   UInt32 actualSize = 0;
-  EXPECT_EQ(GetEventParameter(event, kEventParamKeyCode, typeUInt32, &actualType, sizeof readCode, &actualSize,
-                              &readCode),
-            noErr);
+  EXPECT_EQ(
+      GetEventParameter(event, kEventParamKeyCode, typeUInt32, &actualType, sizeof readCode, &actualSize, &readCode),
+      noErr);
   EXPECT_EQ(readCode, 51u);
   EXPECT_EQ(actualType, typeUInt32);
   EXPECT_EQ(actualSize, 4u);
@@ -161,15 +161,13 @@ TEST_F(EventLoopEvents, ParametersKeepTheirTypeAndBytes) {
   EXPECT_EQ(readChar, 'a');
   EXPECT_EQ(actualType, typeChar);
 
-  EXPECT_EQ(GetEventParameter(event, kEventParamKeyCode, typeChar, nullptr, 4, nullptr, &readCode),
-            errAECoercionFail);
+  EXPECT_EQ(GetEventParameter(event, kEventParamKeyCode, typeChar, nullptr, 4, nullptr, &readCode), errAECoercionFail);
   EXPECT_EQ(GetEventParameter(event, kEventParamDirectObject, typeWildCard, nullptr, 4, nullptr, &readCode),
             eventParameterNotFoundErr);
 
   // A short buffer takes only what fits; the size says what there was.
   UInt16 halfCode = 0;
-  EXPECT_EQ(GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof halfCode, &actualSize,
-                              &halfCode),
+  EXPECT_EQ(GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof halfCode, &actualSize, &halfCode),
             noErr);
   EXPECT_EQ(actualSize, 4u);
   ReleaseEvent(event);

@@ -25,7 +25,7 @@ class EventLoopTimers : public ::testing::Test {
     std::string name;
     EventLoopTimerRef ref = nullptr;
     int fires = 0;
-    int removeSelfAtFire = 0;            // 0: never
+    int removeSelfAtFire = 0;  // 0: never
     EventLoopTimerRef removeOther = nullptr;
     bool quitLoop = false;
   };
@@ -45,9 +45,9 @@ class EventLoopTimers : public ::testing::Test {
     Timer& timer = mTimers.emplace_back();
     timer.test = this;
     timer.name = name;
-    EXPECT_EQ(InstallEventLoopTimer(GetMainEventLoop(), first, interval, NewEventLoopTimerUPP(&Fired), &timer,
-                                    &timer.ref),
-              noErr);
+    EXPECT_EQ(
+        InstallEventLoopTimer(GetMainEventLoop(), first, interval, NewEventLoopTimerUPP(&Fired), &timer, &timer.ref),
+        noErr);
     return timer;
   }
 

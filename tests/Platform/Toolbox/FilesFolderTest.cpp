@@ -80,20 +80,19 @@ TEST_F(FolderIds, TheRootAndUnknownIds) {
 
 TEST_F(FolderIds, DamagedRecordsAreSkipped) {
   const fs::path good = Make("good");
-  KZTest::WriteText(mConfig / CFolderCatalog::kFileName,
-                    "garbage\n"
-                    "7\t/too/small/an/id\n"
-                    "x1\t/bad/number\n"
-                    "200\trelative/path\n"
-                    "201\t/bad%zzescape\n"
-                    "300\t" +
-                        good.string() +
-                        "\n"
-                        "301\t" +
-                        good.string() +
-                        "/duplicate/of/nothing\n"
-                        "300\t/second/record/of/300\n"
-                        "400\t/still/being/written");
+  KZTest::WriteText(mConfig / CFolderCatalog::kFileName, "garbage\n"
+                                                         "7\t/too/small/an/id\n"
+                                                         "x1\t/bad/number\n"
+                                                         "200\trelative/path\n"
+                                                         "201\t/bad%zzescape\n"
+                                                         "300\t" +
+                                                             good.string() +
+                                                             "\n"
+                                                             "301\t" +
+                                                             good.string() +
+                                                             "/duplicate/of/nothing\n"
+                                                             "300\t/second/record/of/300\n"
+                                                             "400\t/still/being/written");
   CFolderCatalog catalog(mConfig);
   EXPECT_EQ(catalog.PathOf(300), good);
   EXPECT_EQ(catalog.IdOf(good), 300);

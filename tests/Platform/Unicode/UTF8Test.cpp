@@ -31,7 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, UTF8Test,
                                            SUTF8Case{0x10FFFF, "\xF4\x8F\xBF\xBF"},
                                            // Surrogates and values past Unicode: the replacement character.
                                            SUTF8Case{0xD800, "\xEF\xBF\xBD"}, SUTF8Case{0xDFFF, "\xEF\xBF\xBD"},
-                                           SUTF8Case{0x110000, "\xEF\xBF\xBD"},
-                                           SUTF8Case{0xFFFFFFFF, "\xEF\xBF\xBD"}));
+                                           SUTF8Case{0x110000, "\xEF\xBF\xBD"}, SUTF8Case{0xFFFFFFFF, "\xEF\xBF\xBD"}));
 
 }  // namespace

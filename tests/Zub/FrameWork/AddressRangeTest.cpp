@@ -21,7 +21,7 @@ TEST(AddressRange, SizeAndContainment) {
     CZubAddressRange other;
     bool inside;
   } ranges[] = {
-      {Range(0x10, 0x20), true}, {Range(0x12, 0x18), true}, {Range(0x0F, 0x18), false},
+      {Range(0x10, 0x20), true},  {Range(0x12, 0x18), true}, {Range(0x0F, 0x18), false},
       {Range(0x12, 0x21), false}, {Range(0x18, 0x18), true},
   };
   for (const auto& r : ranges) EXPECT_EQ(range.Contains(r.other), r.inside);

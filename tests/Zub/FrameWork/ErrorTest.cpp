@@ -1,9 +1,9 @@
 // Error reporting through the framework object's error and buffered error outputs and the message table.
 #include <gtest/gtest.h>
 
-#include "tests/Zub/FrameWork/TextOutRecorder.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubL.h"
+#include "tests/Zub/FrameWork/TextOutRecorder.h"
 
 namespace {
 

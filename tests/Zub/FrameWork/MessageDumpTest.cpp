@@ -51,7 +51,8 @@ TEST(MessageDump, MavrelDataStartInTheColumnOfTheirAddress) {
     Bytes data;
     std::string text;
   } cases[] = {
-      {{0x10, 0x00, 0x01, 0x72}, Counting(0x40, 16),
+      {{0x10, 0x00, 0x01, 0x72},
+       Counting(0x40, 16),
        kColumns + "10 00 01 72 \n      40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D \n4E 4F \n"},
       {{0x10, 0x00, 0x00, 0x00}, Counting(0x00, 2), kColumns + "10 00 00 00 \n00 01 \n"},
       {{0x10, 0x00, 0x00, 0x0F}, Counting(0x00, 2), kColumns + "10 00 00 0F \n" + std::string(45, ' ') + "00 \n01 \n"},

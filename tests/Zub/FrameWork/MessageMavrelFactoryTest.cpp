@@ -25,13 +25,17 @@ TEST(MessageMavrelFactory, MakesDataSetsAndRequestsFromTheIdentity) {
     CZubMavrelMessage message;
     Bytes bytes;
   } cases[] = {
-      {"DT1", CZubMavrelMessage::MakeDt1(Unit(), CZubAddress(0), {0x10}),
+      {"DT1",
+       CZubMavrelMessage::MakeDt1(Unit(), CZubAddress(0), {0x10}),
        {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0x00, 0x00, 0x00, 0x00, 0x10, 0x70, 0xF7}},
-      {"RQ1 of a whole patch", CZubMavrelMessage::MakeRq1(Unit(), CZubAddress(0x02000000), 2178),
+      {"RQ1 of a whole patch",
+       CZubMavrelMessage::MakeRq1(Unit(), CZubAddress(0x02000000), 2178),
        {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5D, 0xF7}},
-      {"two address digits, another device and model", CZubMavrelMessage::MakeDt1(Unit(0x11, {0x42}, 2), 0x81, {}),
+      {"two address digits, another device and model",
+       CZubMavrelMessage::MakeDt1(Unit(0x11, {0x42}, 2), 0x81, {}),
        {0xF0, 0x41, 0x11, 0x42, 0x12, 0x01, 0x01, 0x7E, 0xF7}},
-      {"a size wider than the digits loses its high bits", CZubMavrelMessage::MakeRq1(Unit(0x10, {0x60}, 1), 0, 0x85),
+      {"a size wider than the digits loses its high bits",
+       CZubMavrelMessage::MakeRq1(Unit(0x10, {0x60}, 1), 0, 0x85),
        {0xF0, 0x41, 0x10, 0x60, 0x11, 0x00, 0x05, 0x7B, 0xF7}},
   };
   for (const auto& c : cases) {
@@ -79,8 +83,7 @@ TEST(MessageMavrelFactory, ParseDataSetTakesOnlySoundDataSetsForTheUnit) {
     CZubMavrelMessage message;
     EXPECT_EQ(message.ParseDataSet(c.bytes, Unit(), 4), c.taken) << c.name;
     CZubMavrelMessage anyModel;
-    EXPECT_EQ(anyModel.ParseDataSet(c.bytes, Unit(), 4, CZubMavrelMessage::AnyModelId), c.takenForAnyModel)
-        << c.name;
+    EXPECT_EQ(anyModel.ParseDataSet(c.bytes, Unit(), 4, CZubMavrelMessage::AnyModelId), c.takenForAnyModel) << c.name;
   }
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/Zub/FrameWork/MidiFakes.h"
-#include "tests/Zub/FrameWork/TextOutRecorder.h"
 #include "Zub/FrameWork/ZubL.h"
 #include "Zub/FrameWork/ZubMidiManager.h"
+#include "tests/Zub/FrameWork/MidiFakes.h"
+#include "tests/Zub/FrameWork/TextOutRecorder.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ class MidiManagerTest : public ::testing::Test {
   MidiManagerTest() { mManager->SetMonitorOut(&mMonitor); }
 
   void AddIn(const std::string& name, Defs defs) { mManager->GetMidiInDefs().emplace_back(name, std::move(defs)); }
-  void AddOut(const std::string& name, Defs defs) {
-    mManager->GetMidiOutDefs().emplace_back(name, std::move(defs));
-  }
+  void AddOut(const std::string& name, Defs defs) { mManager->GetMidiOutDefs().emplace_back(name, std::move(defs)); }
 
   CTextOutRecorder mMonitor;
   CFakeBufferManager mBuffers;
@@ -59,21 +57,37 @@ TEST_F(MidiManagerTest, ConversionFailuresAndTheirMessages) {
     const char* monitor;
   };
   const std::vector<Case> cases = {
-      {"address size above 4", false, {{"name", "KZ"}, {"addressSize", "5"}},
+      {"address size above 4",
+       false,
+       {{"name", "KZ"}, {"addressSize", "5"}},
        "MIDI KZ addressSize must be 1 through 4.\nUnable to convert element definitions def to MIDI in.\n"},
-      {"address size 0", true, {{"name", "KZ"}, {"addressSize", "0"}},
+      {"address size 0",
+       true,
+       {{"name", "KZ"}, {"addressSize", "0"}},
        "MIDI KZ addressSize must be 1 through 4.\nUnable to convert element definitions def to MIDI out.\n"},
-      {"negative address size", false, {{"addressSize", "-1"}, {"name", "KZ"}},
+      {"negative address size",
+       false,
+       {{"addressSize", "-1"}, {"name", "KZ"}},
        "MIDI  addressSize must be 1 through 4.\nUnable to convert element definitions def to MIDI in.\n"},
-      {"address size not a number", false, {{"name", "KZ"}, {"addressSize", "x"}},
+      {"address size not a number",
+       false,
+       {{"name", "KZ"}, {"addressSize", "x"}},
        "MIDI KZ addressSize is invalid. : x\nUnable to convert element definitions def to MIDI in.\n"},
-      {"unknown key", false, {{"name", "KZ"}, {"colour", "red"}, {"addressSize", "2"}},
+      {"unknown key",
+       false,
+       {{"name", "KZ"}, {"colour", "red"}, {"addressSize", "2"}},
        "Midi KZ unknown tags. : colour, \n"},
-      {"two unknown keys", true, {{"size", "1"}, {"name", "KZ"}, {"colour", "red"}},
+      {"two unknown keys",
+       true,
+       {{"size", "1"}, {"name", "KZ"}, {"colour", "red"}},
        "Midi KZ unknown tags. : size, colour, \n"},
-      {"an output's key on an input", false, {{"name", "KZ"}, {"midiMessageValueRef", "v"}},
+      {"an output's key on an input",
+       false,
+       {{"name", "KZ"}, {"midiMessageValueRef", "v"}},
        "Midi KZ unknown tags. : midiMessageValueRef, \n"},
-      {"an input's key on an output", true, {{"name", "KZ"}, {"midiOutRef", "thru"}},
+      {"an input's key on an output",
+       true,
+       {{"name", "KZ"}, {"midiOutRef", "thru"}},
        "Midi KZ unknown tags. : midiOutRef, \n"},
   };
   for (const Case& c : cases) {
@@ -121,20 +135,33 @@ TEST_F(MidiManagerTest, BindingFailuresAndTheirMessages) {
     const char* monitor;
   };
   const std::vector<Case> cases = {
-      {"input root struct unknown", {{"i", {{"name", "KZ"}, {"rootStruct", "nowhere"}}}}, {},
+      {"input root struct unknown",
+       {{"i", {{"name", "KZ"}, {"rootStruct", "nowhere"}}}},
+       {},
        "Unable to convert root struct name nowhere to struct.\nUnable to create MIDI in KZ.\n"},
-      {"input MIDI struct unknown", {{"i", {{"name", "KZ"}, {"midiStructRef", "patch"}}}}, {},
+      {"input MIDI struct unknown",
+       {{"i", {{"name", "KZ"}, {"midiStructRef", "patch"}}}},
+       {},
        "Unable to convert MIDI struct name patch to struct.\nUnable to create MIDI in KZ.\n"},
-      {"soft-thru output unknown", {{"i", {{"name", "KZ"}, {"midiOutRef", "nothru"}}}}, {{"o", {{"name", "thru"}}}},
+      {"soft-thru output unknown",
+       {{"i", {{"name", "KZ"}, {"midiOutRef", "nothru"}}}},
+       {{"o", {{"name", "thru"}}}},
        "Unable to convert MIDI output name nothru to MIDI output.\nUnable to create MIDI in KZ.\n"},
-      {"output root struct unknown", {}, {{"o", {{"name", "A"}, {"rootStructRef", "nowhere"}}}},
+      {"output root struct unknown",
+       {},
+       {{"o", {{"name", "A"}, {"rootStructRef", "nowhere"}}}},
        "Unable to convert root struct name nowhere to struct.\nUnable to create MIDI out A.\n"},
-      {"root struct on two outputs", {}, {{"o", {{"name", "A"}, {"rootStruct", "patch"}}},
-                                          {"p", {{"name", "B"}, {"rootStruct", "patch"}}}},
+      {"root struct on two outputs",
+       {},
+       {{"o", {{"name", "A"}, {"rootStruct", "patch"}}}, {"p", {{"name", "B"}, {"rootStruct", "patch"}}}},
        "Unable to associate root struct patch to plural MIDI outputs.\nUnable to create MIDI out B.\n"},
-      {"output MIDI struct unknown", {}, {{"o", {{"name", "A"}, {"midiStructRef", "nowhere"}}}},
+      {"output MIDI struct unknown",
+       {},
+       {{"o", {{"name", "A"}, {"midiStructRef", "nowhere"}}}},
        "Unable to convert MIDI struct name nowhere to struct.\nUnable to create MIDI out A.\n"},
-      {"message value refused", {}, {{"o", {{"name", "A"}, {"midiMessageValueRef", "other"}}}},
+      {"message value refused",
+       {},
+       {{"o", {{"name", "A"}, {"midiMessageValueRef", "other"}}}},
        "Unable to create MIDI message value operator other.\nUnable to create MIDI out A.\n"},
   };
   for (const Case& c : cases) {
@@ -182,11 +209,10 @@ TEST_F(MidiManagerTest, DumpListsInputsAndOutputsIndented) {
   MidiOuts()[0].mAddressSize = 2;
   CTextOutRecorder out;
   mManager->Dump(out);
-  EXPECT_EQ(out.Joined(),
-            "    <!-- MIDI inputs -->\n"
-            "    KZ-500, venderId=65, deviceId=16, modelId=00 00 60 , addressSize=4\n"
-            "    <!-- MIDI outputs -->\n"
-            "    thru, venderId=65, deviceId=127, modelId=, addressSize=2\n");
+  EXPECT_EQ(out.Joined(), "    <!-- MIDI inputs -->\n"
+                          "    KZ-500, venderId=65, deviceId=16, modelId=00 00 60 , addressSize=4\n"
+                          "    <!-- MIDI outputs -->\n"
+                          "    thru, venderId=65, deviceId=127, modelId=, addressSize=2\n");
   EXPECT_EQ(out.GetIndentation(), "");
 }
 

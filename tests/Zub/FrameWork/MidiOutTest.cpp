@@ -31,21 +31,44 @@ TEST_F(MidiOutTest, AddressMappedMessagesAreBuiltFromTheIdentity) {
     UInt8 deviceId;
     bool rq1;
     UInt32 address;
-    Bytes data;   // DT1
-    long size;    // RQ1
+    Bytes data;  // DT1
+    long size;   // RQ1
     Bytes sent;
   };
   const std::vector<Case> cases = {
-      {"RQ1 of a whole patch", 4, 0x10, true, 1u << 25, {}, 2178,
+      {"RQ1 of a whole patch",
+       4,
+       0x10,
+       true,
+       1u << 25,
+       {},
+       2178,
        {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5D, 0xF7}},
-      {"DT1 at address 0", 4, 0x10, false, 0, {0x10}, 0,
+      {"DT1 at address 0",
+       4,
+       0x10,
+       false,
+       0,
+       {0x10},
+       0,
        {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0x00, 0x00, 0x00, 0x00, 0x10, 0x70, 0xF7}},
-      {"DT1 at 10H 00H 00H 00H", 4, 0x10, false, 1u << 25, {0x00}, 0,
+      {"DT1 at 10H 00H 00H 00H",
+       4,
+       0x10,
+       false,
+       1u << 25,
+       {0x00},
+       0,
        {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x12, 0x10, 0x00, 0x00, 0x00, 0x00, 0x70, 0xF7}},
-      {"RQ1 with two digits", 2, 0x7F, true, 0x80, {}, 3,
+      {"RQ1 with two digits",
+       2,
+       0x7F,
+       true,
+       0x80,
+       {},
+       3,
        {0xF0, 0x41, 0x7F, 0x00, 0x00, 0x60, 0x11, 0x01, 0x00, 0x00, 0x03, 0x7C, 0xF7}},
-      {"DT1 without data", 1, 0x00, false, 0x05, {}, 0,
-       {0xF0, 0x41, 0x00, 0x00, 0x00, 0x60, 0x12, 0x05, 0x7B, 0xF7}},
+      {"DT1 without data", 1, 0x00, false, 0x05, {}, 0, {0xF0, 0x41, 0x00, 0x00, 0x00, 0x60, 0x12, 0x05, 0x7B, 0xF7}},
   };
   for (const Case& c : cases) {
     mDevice->mSent.clear();
@@ -141,10 +164,9 @@ TEST(MidiListsTest, DumpsWriteOneLinePerElement) {
   CTextOutRecorder out;
   MidiIns().Dump(out);
   MidiOuts().Dump(out);
-  EXPECT_EQ(out.Joined(),
-            "KZ-MAX, venderId=65, deviceId=0, modelId=00 0A , addressSize=4\n"
-            ", venderId=65, deviceId=16, modelId=, addressSize=3\n"
-            "b, venderId=65, deviceId=16, modelId=, addressSize=4\n");
+  EXPECT_EQ(out.Joined(), "KZ-MAX, venderId=65, deviceId=0, modelId=00 0A , addressSize=4\n"
+                          ", venderId=65, deviceId=16, modelId=, addressSize=3\n"
+                          "b, venderId=65, deviceId=16, modelId=, addressSize=4\n");
 }
 
 TEST(MidiDefaultsTest, NewInputsAndOutputsCarryTheMakersDefaults) {

@@ -15,16 +15,10 @@ TEST(NameTest, RelativeName) {
     const char* relative;  // meaningful when found
   };
   const std::vector<Case> cases = {
-      {"a.b.c", "a.b", true, "c"},
-      {"a.b.c", "a", true, "b.c"},
-      {"a.b.c", "a.b.c", true, ""},
-      {"a.b.c", "a.bx", false, ""},
-      {"a.b.", "a.b", false, ""},  // a dot with nothing after it
-      {"a.b.c", "x", false, ""},
-      {"a.bc", "a.b", false, ""},  // a prefix that does not end at a dot
-      {"a", "a.b", false, ""},
-      {"", "", true, ""},
-      {"a.b", "", false, ""},
+      {"a.b.c", "a.b", true, "c"},  {"a.b.c", "a", true, "b.c"}, {"a.b.c", "a.b.c", true, ""},
+      {"a.b.c", "a.bx", false, ""}, {"a.b.", "a.b", false, ""},  // a dot with nothing after it
+      {"a.b.c", "x", false, ""},    {"a.bc", "a.b", false, ""},  // a prefix that does not end at a dot
+      {"a", "a.b", false, ""},      {"", "", true, ""},          {"a.b", "", false, ""},
   };
   for (const Case& c : cases) {
     CZubName result("unchanged");

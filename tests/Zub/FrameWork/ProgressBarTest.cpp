@@ -72,9 +72,9 @@ TEST_F(FrameworkBar, AJanitorStartsStepsAndEndsTheFrameworksBar) {
     janitor.IncreaseStep();
     janitor.IncreaseStep();
   }
-  EXPECT_EQ(mBar.calls, (std::vector<std::string>{"Start 3 Patch %d of %d", "SetStep 1", "SetText Patch 1 of 3",
-                                                  "SetStep 2", "SetText Patch 2 of 3", "SetStep 3",
-                                                  "SetText Patch 3 of 3", "End"}));
+  EXPECT_EQ(mBar.calls,
+            (std::vector<std::string>{"Start 3 Patch %d of %d", "SetStep 1", "SetText Patch 1 of 3", "SetStep 2",
+                                      "SetText Patch 2 of 3", "SetStep 3", "SetText Patch 3 of 3", "End"}));
 }
 
 TEST_F(FrameworkBar, NestedJanitorsPairTheirStartsAndEnds) {

@@ -84,9 +84,9 @@ class CMidiPair {
   StTimeScale mScale;
 
  public:
-  CQueuedInDevice* mInDevice;       // owned by the registry
-  CScriptedOutDevice* mOutDevice;   // owned by the registry
-  CTextOutRecorder* mErrors;        // owned by the framework object
+  CQueuedInDevice* mInDevice;      // owned by the registry
+  CScriptedOutDevice* mOutDevice;  // owned by the registry
+  CTextOutRecorder* mErrors;       // owned by the framework object
 };
 
 }  // namespace RequesterTest

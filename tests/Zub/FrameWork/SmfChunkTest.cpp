@@ -94,10 +94,26 @@ TEST(SmfMetaEvent, SettersLayTheDataOutByType) {
       {"truncated tempo", [](E& e) { e.SetTempoBpm(140.0); }, {0x06, 0x8A, 0x1B}},  // 428571.4
       {"no tempo at all", [](E& e) { e.SetTempoBpm(0.0); }, {0xFF, 0xFF, 0xFF}},
       {"slower than three bytes hold", [](E& e) { e.SetTempoBpm(1.0); }, {0xFF, 0xFF, 0xFF}},
-      {"SMPTE offset", [](E& e) { e.SetSmpteOffset({1, 2, 3, 4, 5}); }, {1, 2, 3, 4, 5}},
-      {"time signature", [](E& e) { e.SetTimeSignature({6, 3, 36, 8}); }, {6, 3, 36, 8}},
-      {"key signature", [](E& e) { e.SetKeySignature({-3, 1}); }, {0xFD, 0x01}},
-      {"sequencer specific", [](E& e) { e.SetSequencerSpecific({0x41, 0x10}); }, {0x41, 0x10}},
+      {"SMPTE offset",
+       [](E& e) {
+         e.SetSmpteOffset({1, 2, 3, 4, 5});
+       },
+       {1, 2, 3, 4, 5}},
+      {"time signature",
+       [](E& e) {
+         e.SetTimeSignature({6, 3, 36, 8});
+       },
+       {6, 3, 36, 8}},
+      {"key signature",
+       [](E& e) {
+         e.SetKeySignature({-3, 1});
+       },
+       {0xFD, 0x01}},
+      {"sequencer specific",
+       [](E& e) {
+         e.SetSequencerSpecific({0x41, 0x10});
+       },
+       {0x41, 0x10}},
   };
   for (const auto& c : cases) {
     E event;

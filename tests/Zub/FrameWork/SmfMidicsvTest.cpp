@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/Zub/FrameWork/SmfTestSupport.h"
-#include "tests/support/TestSupport.h"
 #include "Zub/FrameWork/ZubAddress.h"
 #include "Zub/FrameWork/ZubMidi.h"
+#include "tests/Zub/FrameWork/SmfTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using SmfTest::Bytes;
 using SmfTest::CBufferWrite;
@@ -82,7 +82,8 @@ TEST_F(SmfMidicsv, OurFilesListAsTheEventsWeWrote) {
   long delta = 0;
   for (UInt32 patch = 0; patch < 2; ++patch) {
     for (UInt32 block = 0; block < 9; ++block) {
-      const auto message = Dt1(0x02000000 + patch * 0x4000 + block * 242, static_cast<unsigned char>(patch * 9 + block));
+      const auto message =
+          Dt1(0x02000000 + patch * 0x4000 + block * 242, static_cast<unsigned char>(patch * 9 + block));
       ASSERT_EQ(message.GetMessage().size(), 255u);
       ASSERT_TRUE(writer.WriteLongMessage(delta, message));
       const Bytes& bytes = message.GetMessage();
@@ -111,26 +112,25 @@ TEST_F(SmfMidicsv, OurFilesListAsTheEventsWeWrote) {
 }
 
 TEST_F(SmfMidicsv, TheirFilesReadAsTheEventsTheyList) {
-  const std::string listing =
-      "0, 0, Header, 1, 2, 480\n"
-      "1, 0, Start_track\n"
-      "1, 0, Title_t, \"Export\"\n"
-      "1, 0, Tempo, 500000\n"
-      "1, 0, System_exclusive, 4, 65, 16, 66, 247\n"
-      "1, 20, Note_on_c, 0, 60, 64\n"
-      "1, 25, Note_on_c, 0, 60, 0\n"
-      "1, 25, Program_c, 3, 5\n"
-      "1, 200, Pitch_bend_c, 3, 8192\n"
-      "1, 200, Channel_aftertouch_c, 3, 17\n"
-      "1, 16584, System_exclusive_packet, 2, 1, 247\n"
-      "1, 16584, Poly_aftertouch_c, 3, 60, 1\n"
-      "1, 16600, End_track\n"
-      "2, 0, Start_track\n"
-      "2, 0, Control_c, 1, 7, 100\n"
-      "2, 0, Control_c, 1, 10, 64\n"
-      "2, 96, Note_off_c, 1, 62, 0\n"
-      "2, 96, End_track\n"
-      "0, 0, End_of_file\n";
+  const std::string listing = "0, 0, Header, 1, 2, 480\n"
+                              "1, 0, Start_track\n"
+                              "1, 0, Title_t, \"Export\"\n"
+                              "1, 0, Tempo, 500000\n"
+                              "1, 0, System_exclusive, 4, 65, 16, 66, 247\n"
+                              "1, 20, Note_on_c, 0, 60, 64\n"
+                              "1, 25, Note_on_c, 0, 60, 0\n"
+                              "1, 25, Program_c, 3, 5\n"
+                              "1, 200, Pitch_bend_c, 3, 8192\n"
+                              "1, 200, Channel_aftertouch_c, 3, 17\n"
+                              "1, 16584, System_exclusive_packet, 2, 1, 247\n"
+                              "1, 16584, Poly_aftertouch_c, 3, 60, 1\n"
+                              "1, 16600, End_track\n"
+                              "2, 0, Start_track\n"
+                              "2, 0, Control_c, 1, 7, 100\n"
+                              "2, 0, Control_c, 1, 10, 64\n"
+                              "2, 96, Note_off_c, 1, 62, 0\n"
+                              "2, 96, End_track\n"
+                              "0, 0, End_of_file\n";
   KZTest::WriteText(mDir / "theirs.csv", listing);
   ASSERT_EQ(RunProgram(kCsvMidi, mDir / "theirs.csv", mDir / "theirs.mid"), 0);
 
@@ -207,11 +207,15 @@ std::vector<std::string> TheirEvents(const std::vector<std::string>& lines, bool
     };
     if (type == "Unknown_event") comparable = false;
     if (type == "Note_off_c" || type == "Note_on_c" || type == "Poly_aftertouch_c" || type == "Control_c") {
-      const unsigned kind = type == "Note_off_c" ? 0x80 : type == "Note_on_c" ? 0x90 : type == "Control_c" ? 0xB0 : 0xA0;
+      const unsigned kind = type == "Note_off_c"  ? 0x80
+                            : type == "Note_on_c" ? 0x90
+                            : type == "Control_c" ? 0xB0
+                                                  : 0xA0;
       events.push_back(at + SmfTest::Hex({channel(kind), static_cast<unsigned char>(number(4)),
                                           static_cast<unsigned char>(number(5))}));
     } else if (type == "Program_c" || type == "Channel_aftertouch_c") {
-      events.push_back(at + SmfTest::Hex({channel(type == "Program_c" ? 0xC0 : 0xD0), static_cast<unsigned char>(number(4))}));
+      events.push_back(
+          at + SmfTest::Hex({channel(type == "Program_c" ? 0xC0 : 0xD0), static_cast<unsigned char>(number(4))}));
     } else if (type == "Pitch_bend_c") {
       const unsigned value = number(4);
       events.push_back(at + SmfTest::Hex({channel(0xE0), static_cast<unsigned char>(value & 0x7F),

@@ -19,8 +19,8 @@ const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
 
 // Running status across a System Exclusive event, an empty and an unterminated one, a meta event with text.
 const Bytes kMixed = Concat({Header(1, 2),
-                             Track(Concat({{0x00, 0x90, 0x3C, 0x40, 0x10, 0xF0, 0x03, 0x41, 0x10, 0xF7, 0x05, 0x3C,
-                                            0x00, 0x00, 0xF0, 0x00, 0x00, 0xF7, 0x02, 0x7E, 0xF7},
+                             Track(Concat({{0x00, 0x90, 0x3C, 0x40, 0x10, 0xF0, 0x03, 0x41, 0x10, 0xF7, 0x05,
+                                            0x3C, 0x00, 0x00, 0xF0, 0x00, 0x00, 0xF7, 0x02, 0x7E, 0xF7},
                                            {0x00, 0xF0, 0x02, 0x41, 0x42, 0x00, 0xFF, 0x03, 0x02, 'h', 'i'},
                                            kEnd})),
                              Track(Concat({{0x81, 0x00, 0xC0, 0x05, 0x7F, 0xE0, 0x00, 0x40}, kEnd}))});
@@ -38,9 +38,10 @@ void ExpectSameAsThroughReadData(const Bytes& file, const std::string& name) {
 TEST(SmfReadMemory, EveryCutOfAFileReadsAsThroughReadData) {
   CRecordingRead whole(Bytes{});
   ASSERT_TRUE(whole.Read(kMixed));
-  const std::vector<std::string> lines = {
-      "H 1 2 96",     "T 36", "S 0 90 3C 40", "L 16 F0 41 10 F7", "S 5 90 3C 00", "L 0 F0 00 F7", "L 0 F0 00 F7",
-      "L 0 F0 00 F7", "M 0 03 68 69", "M 0 2F", "T 12", "S 128 C0 05", "S 127 E0 00 40", "M 0 2F"};
+  const std::vector<std::string> lines = {"H 1 2 96",       "T 36",         "S 0 90 3C 40", "L 16 F0 41 10 F7",
+                                          "S 5 90 3C 00",   "L 0 F0 00 F7", "L 0 F0 00 F7", "L 0 F0 00 F7",
+                                          "M 0 03 68 69",   "M 0 2F",       "T 12",         "S 128 C0 05",
+                                          "S 127 E0 00 40", "M 0 2F"};
   EXPECT_EQ(whole.mLines, lines);
   for (std::size_t size = 0; size <= kMixed.size(); ++size)
     ExpectSameAsThroughReadData(Bytes(kMixed.begin(), kMixed.begin() + static_cast<long>(size)),

@@ -32,8 +32,19 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 inline Bytes Header(short format, short tracks, short division = 96) {
-  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<unsigned char>(format), static_cast<unsigned char>(tracks >> 8),
-          static_cast<unsigned char>(tracks), static_cast<unsigned char>(division >> 8),
+  return {'M',
+          'T',
+          'h',
+          'd',
+          0,
+          0,
+          0,
+          6,
+          0,
+          static_cast<unsigned char>(format),
+          static_cast<unsigned char>(tracks >> 8),
+          static_cast<unsigned char>(tracks),
+          static_cast<unsigned char>(division >> 8),
           static_cast<unsigned char>(division)};
 }
 

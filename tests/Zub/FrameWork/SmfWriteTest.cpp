@@ -89,9 +89,8 @@ TEST(SmfWrite, WritesExactFileBytes) {
          EXPECT_TRUE(w.WriteLongMessage(0, Long({0xF0, 0x7E, 0xF7})));
          EXPECT_TRUE(w.WriteTrackEnd(20));
        },
-       Concat({kHeaderOneTrack, kTrackTag,
-               {0, 0, 0, 16, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x14, 0xFF, 0x2F,
-                0x00}})},
+       Concat({kHeaderOneTrack, kTrackTag, {0,    0,    0,    16,   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1,
+                                            0x20, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x14, 0xFF, 0x2F, 0x00}})},
       {"channel messages without running status; system messages are left out",
        [](CBufferWrite& w) {
          EXPECT_TRUE(w.WriteBegin());
@@ -103,9 +102,8 @@ TEST(SmfWrite, WritesExactFileBytes) {
          EXPECT_TRUE(w.WriteShortMessage(0, CZubShortMessage(0x3C, 0x00, 0x00)));
          EXPECT_TRUE(w.WriteTrackEnd(0));
        },
-       Concat({kHeaderOneTrack, kTrackTag,
-               {0, 0, 0, 16, 0x00, 0x90, 0x3C, 0x40, 0x81, 0x00, 0x90, 0x3C, 0x00, 0x00, 0xC5, 0x07, 0x00, 0xFF, 0x2F,
-                0x00}})},
+       Concat({kHeaderOneTrack, kTrackTag, {0,    0,    0,    16,   0x00, 0x90, 0x3C, 0x40, 0x81, 0x00,
+                                            0x90, 0x3C, 0x00, 0x00, 0xC5, 0x07, 0x00, 0xFF, 0x2F, 0x00}})},
       {"a long message whose length needs two bytes",
        [](CBufferWrite& w) {
          EXPECT_TRUE(w.WriteBegin());
@@ -119,8 +117,8 @@ TEST(SmfWrite, WritesExactFileBytes) {
        [] {
          Bytes body(253, 0x01);
          body.push_back(0xF7);
-         return Concat({kHeaderOneTrack, kTrackTag, {0, 0, 0x01, 0x06, 0x00, 0xF0, 0x81, 0x7E}, body,
-                        {0x14, 0xFF, 0x2F, 0x00}});
+         return Concat(
+             {kHeaderOneTrack, kTrackTag, {0, 0, 0x01, 0x06, 0x00, 0xF0, 0x81, 0x7E}, body, {0x14, 0xFF, 0x2F, 0x00}});
        }()},
       {"meta events of every layout keep their type byte and data",
        [](CBufferWrite& w) {
@@ -135,9 +133,9 @@ TEST(SmfWrite, WritesExactFileBytes) {
          EXPECT_TRUE(w.WriteMetaEvent(0, CZubSmf::CMetaEvent(CZubSmf::MetaMarker)));
          EXPECT_TRUE(w.WriteTrackEnd(0));
        },
-       Concat({kHeaderOneTrack, kTrackTag,
-               {0, 0, 0, 22, 0x00, 0xFF, 0x03, 0x02, 'K', 'Z', 0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x00,
-                0xFF, 0x06, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+       Concat({kHeaderOneTrack, kTrackTag, {0,    0,    0,    22,   0x00, 0xFF, 0x03, 0x02, 'K',
+                                            'Z',  0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,
+                                            0x00, 0xFF, 0x06, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
       {"two tracks and a header of our own",
        [](CBufferWrite& w) {
          CZubSmf::CHeaderChunk header;
@@ -149,8 +147,11 @@ TEST(SmfWrite, WritesExactFileBytes) {
            EXPECT_TRUE(w.WriteTrackEnd(i));
          }
        },
-       Concat({{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0}, kTrackTag, {0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00},
-               kTrackTag, {0, 0, 0, 4, 0x01, 0xFF, 0x2F, 0x00}})},
+       Concat({{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0},
+               kTrackTag,
+               {0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00},
+               kTrackTag,
+               {0, 0, 0, 4, 0x01, 0xFF, 0x2F, 0x00}})},
   };
   for (const auto& c : cases) {
     CBufferWrite writer;

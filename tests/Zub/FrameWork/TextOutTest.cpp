@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Zub/FrameWork/ZubTextOut.h"
 #include "tests/Zub/FrameWork/TextOutRecorder.h"
 #include "tests/support/TestSupport.h"
-#include "Zub/FrameWork/ZubTextOut.h"
 
 namespace {
 

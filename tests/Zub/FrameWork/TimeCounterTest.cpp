@@ -87,15 +87,14 @@ TEST(TimeCounter, ATimerAcrossTheClocksWrapEndsAfterItsDuration) {
   struct Case {
     long startBeforeWrap;  // units
     long duration;
-    long firstStep;  // still running after it
-    long secondStep; // timed out after it
+    long firstStep;   // still running after it
+    long secondStep;  // timed out after it
   };
   const std::vector<Case> cases = {
-      {1000, 3000, 2000, 1000},  // ends after the wrap
-      {1, 3000, 2999, 1},        // starts at the last unit before the wrap
-      {3000, 3000, 2999, 1},     // ends just at the wrap
-      {10, 2000, 1000, 1000},
-      {1500, 2000, 1499, 501},   // the wrap falls between the two tests
+      {1000, 3000, 2000, 1000},                           // ends after the wrap
+      {1, 3000, 2999, 1},                                 // starts at the last unit before the wrap
+      {3000, 3000, 2999, 1},                              // ends just at the wrap
+      {10, 2000, 1000, 1000},   {1500, 2000, 1499, 501},  // the wrap falls between the two tests
   };
   for (const Case& c : cases) {
     AdvanceToBeforeWrap(c.startBeforeWrap);

@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "Library/KZ/Mac/FileSystem.h"
-#include "tests/Zub/FrameWork/TextOutRecorder.h"
-#include "tests/support/TestSupport.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubL.h"
 #include "Zub/FrameWork/ZubProgressBar.h"
+#include "tests/Zub/FrameWork/TextOutRecorder.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

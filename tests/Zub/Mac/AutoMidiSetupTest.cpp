@@ -75,7 +75,14 @@ TEST_F(AutoMidiSetup, ConnectsTheFirstAcceptedNameOfEachSide) {
       {"output has a device", unit, unit, "VARN KZ-500", false, true, true, {"VARN KZ-500 Port 1"}, {}},
       {"both have devices", unit, unit, "VARN KZ-500", true, true, false, {}, {}},
       {"no name contains the fragment", unit, unit, "QX-7", false, false, false, {}, {}},
-      {"the test is case-sensitive", {"varn kz-500"}, {"VARN KZ-500"}, "VARN KZ-500", false, false, true, {},
+      {"the test is case-sensitive",
+       {"varn kz-500"},
+       {"VARN KZ-500"},
+       "VARN KZ-500",
+       false,
+       false,
+       true,
+       {},
        {"VARN KZ-500"}},
       {"an empty fragment takes the first name", unit, {}, "", false, false, true, {"Keyboard"}, {}},
   };
@@ -88,8 +95,7 @@ TEST_F(AutoMidiSetup, ConnectsTheFirstAcceptedNameOfEachSide) {
 
     SCalls calls;
     {
-      CZubAutoMidiSetupperA setupper(std::make_unique<CRecordingSetup>(calls, c.ins, c.outs), c.fragment,
-                                     c.fragment);
+      CZubAutoMidiSetupperA setupper(std::make_unique<CRecordingSetup>(calls, c.ins, c.outs), c.fragment, c.fragment);
       EXPECT_EQ(setupper.Connect(), c.result);
       EXPECT_FALSE(calls.deleted);
     }
@@ -104,8 +110,8 @@ TEST_F(AutoMidiSetup, ConnectsTheFirstAcceptedNameOfEachSide) {
 
 TEST_F(AutoMidiSetup, FragmentsForInputAndOutputAreSeparate) {
   SCalls calls;
-  CZubAutoMidiSetupperA setupper(std::make_unique<CRecordingSetup>(calls, Names{"In A", "In B"}, Names{"Out A", "Out B"}),
-                                 "B", "Out A");
+  CZubAutoMidiSetupperA setupper(
+      std::make_unique<CRecordingSetup>(calls, Names{"In A", "In B"}, Names{"Out A", "Out B"}), "B", "Out A");
   EXPECT_TRUE(setupper.CanConnectInDevice("In B"));
   EXPECT_FALSE(setupper.CanConnectInDevice("Out A"));
   EXPECT_TRUE(setupper.Connect());

@@ -12,13 +12,15 @@
 #include "Platform/Toolbox/Files.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
 #include "Zub/FrameWork/ZubMidiOut.h"
-#include "tests/support/TestSupport.h"
 #include "tests/Zub/Mac/MacMidiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-constexpr unsigned char kPrefsName[] = "\x0F" "MIDI Test Prefs";
-constexpr unsigned char kSettingsTag[] = "\x11" "CoreMIDI Settings";
+constexpr unsigned char kPrefsName[] = "\x0F"
+                                       "MIDI Test Prefs";
+constexpr unsigned char kSettingsTag[] = "\x11"
+                                         "CoreMIDI Settings";
 
 std::filesystem::path PrefsPath() { return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "MIDI Test Prefs"; }
 
@@ -141,9 +143,9 @@ TEST_F(CoreMidiPorts, DeviceMenuChoiceReportsWhetherTheBindingChanged) {
     long idAfter;
   };
   const std::vector<SCase> cases{
-      {first, 1, true, 0},        {0, 1, true, 0},        {first, 2, false, first}, {first, 3, true, second},
-      {0, 3, true, second},       {first, 5, true, -1},   {first, 6, false, first}, {first, 0, false, first},
-      {first, -3, false, first},
+      {first, 1, true, 0},      {0, 1, true, 0},          {first, 2, false, first},
+      {first, 3, true, second}, {0, 3, true, second},     {first, 5, true, -1},
+      {first, 6, false, first}, {first, 0, false, first}, {first, -3, false, first},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "item " << c.item << " from " << c.id);

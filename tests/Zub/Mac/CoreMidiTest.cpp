@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/Clock.h"
 #include "Platform/Toolbox/EventLoop.h"
-#include "LibMac/Utility/Preference.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "Zub/FrameWork/ZubMidiIn.h"
 #include "Zub/Mac/MacMidiOutDevice.h"
@@ -24,7 +24,8 @@ std::string PString(const unsigned char* text) { return std::string(reinterpret_
 class MidiOperation : public MacMidiTest::CVirtualMidiFixture {};
 
 TEST_F(MidiOperation, KeepsTheApplicationsIdentityAndPortCounts) {
-  const unsigned char longName[] = "\x28" "An application name of forty characters.";
+  const unsigned char longName[] = "\x28"
+                                   "An application name of forty characters.";
   CMidiOperation::Initialize(FourCC("KZ5L"), longName, 3, 1);
   EXPECT_EQ(CMidiOperation::GetAppSignature(), FourCC("KZ5L"));
   EXPECT_EQ(PString(CMidiOperation::GetAppIdentifier()), "An application name of forty cha");
@@ -168,9 +169,8 @@ TEST_F(CoreMidi, SendsOneMessageAsOnePacketWhenItFitsTheBuffer) {
     bool sent;
   };
   // The 1024-byte list holds its own header and the packet's besides the data.
-  const std::vector<SCase> cases{{0, 3, 0, true},     {0, 1000, 0, true}, {0, 1024, 0, false},
-                                 {0, 1025, 0, false}, {1, 3, 0, false},   {-1, 3, -1, false},
-                                 {2, 3, -1, false}};
+  const std::vector<SCase> cases{{0, 3, 0, true},  {0, 1000, 0, true}, {0, 1024, 0, false}, {0, 1025, 0, false},
+                                 {1, 3, 0, false}, {-1, 3, -1, false}, {2, 3, -1, false}};
   Bytes expected;
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "port " << c.port << ", " << c.length << " bytes");

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr unsigned char kSettingsTag[] = "\x11" "CoreMIDI Settings";
+constexpr unsigned char kSettingsTag[] = "\x11"
+                                         "CoreMIDI Settings";
 
 struct SMenuDeleter {
   void operator()(MenuRef menu) const { DisposeMenu(menu); }
@@ -103,7 +104,7 @@ TEST_F(DeviceMenu, TheSavedNameOfAnAbsentDeviceComesLast) {
   struct SCase {
     const char* name;
     bool out;
-    long savedID;             // the port's unique ID after loading
+    long savedID;  // the port's unique ID after loading
     std::string savedName;
     std::vector<std::string> items;
     short selected;
@@ -167,7 +168,8 @@ TEST_F(DeviceMenu, ANameWithACommaIsListedOnceAfterManyQuits) {
   short selected = 0;
   const MenuPtr menu(midi.CreateInportDeviceMenu(0, selected));
   ASSERT_TRUE(menu);
-  EXPECT_EQ(Items(menu.get()), (std::vector<std::string>{"None", "VARN KZ-500", "Keyboard", "VARN KZ-500", "Synth, Port 1"}));
+  EXPECT_EQ(Items(menu.get()),
+            (std::vector<std::string>{"None", "VARN KZ-500", "Keyboard", "VARN KZ-500", "Synth, Port 1"}));
   EXPECT_EQ(selected, 5);
 }
 

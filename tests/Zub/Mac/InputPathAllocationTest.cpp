@@ -55,8 +55,13 @@ TEST_F(InputPathAllocation, ReadCallbackAllocatesNothing) {
   Bytes sysex(300, 0x10);
   sysex.front() = 0xF0;
   sysex.back() = 0xF7;
-  MacMidiTest::CPacketList list({{0x90, 0x3C, 0x64, 0xF8, 0xF0, 0x41}, {0x10, 0x00, 0xF7, 0xC0, 0x01}, {0x3C, 0x64},
-                                 sysex, {0xF0, 0x01, 0x02}, Bytes(256, 0x05), {0x06, 0xF7}});
+  MacMidiTest::CPacketList list({{0x90, 0x3C, 0x64, 0xF8, 0xF0, 0x41},
+                                 {0x10, 0x00, 0xF7, 0xC0, 0x01},
+                                 {0x3C, 0x64},
+                                 sysex,
+                                 {0xF0, 0x01, 0x02},
+                                 Bytes(256, 0x05),
+                                 {0x06, 0xF7}});
   tAllocations = 0;
   tCounting = true;
   // Often enough to fill the ring and go on dropping.

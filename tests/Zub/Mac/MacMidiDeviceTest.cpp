@@ -106,8 +106,8 @@ TEST_F(MacMidiDevice, PacingKeepsTheWireTimeOfTheMessage) {
     long elapsed;
     long delay;  // -1: no pause
   };
-  const std::vector<SCase> cases{
-      {3, 0, 0}, {4, 0, 1}, {256, 0, 81}, {11, 0, 3}, {256, 40, 41}, {256, 82, -1}, {3, 1, -1}, {0, 0, -1}};
+  const std::vector<SCase> cases{{3, 0, 0},     {4, 0, 1},     {256, 0, 81}, {11, 0, 3},
+                                 {256, 40, 41}, {256, 82, -1}, {3, 1, -1},   {0, 0, -1}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " bytes after " << c.elapsed);
     EXPECT_EQ(CMacMidiOutDevice::PacingDelay(c.length, c.elapsed), c.delay);
@@ -125,8 +125,8 @@ TEST_F(MacMidiDevice, OutputDeviceSendsShortMessagesAndSystemExclusiveApart) {
     std::string kind;
     bool copied;  // through the shared buffer rather than the message's own bytes
   };
-  const std::vector<SCase> cases{{1, "short", true},    {3, "short", true},    {4, "short", true},
-                                 {5, "sysex", true},    {1024, "sysex", true}, {1025, "sysex", false}};
+  const std::vector<SCase> cases{{1, "short", true}, {3, "short", true},    {4, "short", true},
+                                 {5, "sysex", true}, {1024, "sysex", true}, {1025, "sysex", false}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.length);
     system.mSends.clear();
@@ -163,8 +163,8 @@ TEST_F(MacMidiDevice, LogicalOutputReachesTheDestinationThroughTheDevice) {
   MidiOuts()[0].mDevice = device;
 
   const Bytes note{0x90, 0x3C, 0x64};
-  const Bytes sysex{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x00, 0x00, 0x00,
-                    0x00, 0x00, 0x11, 0x02, 0x5D, 0xF7};
+  const Bytes sysex{0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x00,
+                    0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5D, 0xF7};
   MidiOuts()[0].SendShortMessage(CZubShortMessage(note));
   CZubLongMessage request;
   ASSERT_TRUE(request.SetMessage(sysex));

@@ -31,8 +31,7 @@ using Bytes = std::vector<unsigned char>;
 // One packet list holding the given packets.
 class CPacketList {
  public:
-  explicit CPacketList(const std::vector<Bytes>& packets = {}, std::size_t size = 65536)
-      : mStorage((size + 7) / 8) {
+  explicit CPacketList(const std::vector<Bytes>& packets = {}, std::size_t size = 65536) : mStorage((size + 7) / 8) {
     mCurrent = MIDIPacketListInit(List());
     for (const Bytes& packet : packets) EXPECT_TRUE(Add(packet));
   }

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
-#include "Platform/WindowLayer/QuickDrawPort.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/EventState.h"
+#include "Platform/WindowLayer/QuickDrawPort.h"
 
 namespace MacTextOutTest {
 

@@ -94,8 +94,8 @@ TEST_F(MidiInQueue, PartsJoinIntoOneMessageOnlyOnceTheLastPartIsIn) {
 }
 
 TEST_F(MidiInQueue, DropsEmptyAndUnreceivableChunks) {
-  const std::vector<Bytes> dropped{{0xF1, 0x05}, {0xF2, 0x01, 0x02}, {0xF3, 0x01}, {0xF6},
-                                   {0xF8}, {0xFA}, {0xFE}, {0xFF}};
+  const std::vector<Bytes> dropped{{0xF1, 0x05}, {0xF2, 0x01, 0x02}, {0xF3, 0x01}, {0xF6}, {0xF8}, {0xFA}, {0xFE},
+                                   {0xFF}};
   for (const Bytes& chunk : dropped) Insert(chunk);
   mQueue.InsertQueue(nullptr, 0, CMidiInQueue::ContWhole);
   const unsigned char none[] = {0x90};

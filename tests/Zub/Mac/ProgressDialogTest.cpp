@@ -191,9 +191,7 @@ TEST_P(ProgressDialogCancel, CancelMakesTheNextCheckTrueUntilTheDialogOpensAgain
       QueueModalResponse(response);
       break;
     }
-    case ECancel::ScriptedCancel:
-      QueueModalResponse(ModalCancel(EModalLoop::Dialog));
-      break;
+    case ECancel::ScriptedCancel: QueueModalResponse(ModalCancel(EModalLoop::Dialog)); break;
     case ECancel::InjectedClick: {
       window->Select();
       Rect frame;
@@ -221,12 +219,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgressDialogCancel,
                          ::testing::Values(ECancel::ScriptedButton, ECancel::ScriptedCancel, ECancel::InjectedClick),
                          [](const ::testing::TestParamInfo<ECancel>& info) {
                            switch (info.param) {
-                             case ECancel::ScriptedButton:
-                               return "ScriptedButton";
-                             case ECancel::ScriptedCancel:
-                               return "ScriptedCancel";
-                             case ECancel::InjectedClick:
-                               return "InjectedClick";
+                             case ECancel::ScriptedButton: return "ScriptedButton";
+                             case ECancel::ScriptedCancel: return "ScriptedCancel";
+                             case ECancel::InjectedClick: return "InjectedClick";
                            }
                            return "Unknown";
                          });

@@ -24,9 +24,9 @@ constexpr std::size_t kMaxSysexData = 200;
 // MIDI driver cuts them. Real-time bytes stand between messages; the queue drops them.
 struct SStream {
   std::vector<Bytes> packets;
-  std::vector<Bytes> messages;       // what must arrive
-  std::vector<std::size_t> queued;   // per packet: its bytes that take room in the ring (all but real-time)
-  std::size_t openSysex = 0;         // bytes of System Exclusive begun before the end of the largest packet
+  std::vector<Bytes> messages;      // what must arrive
+  std::vector<std::size_t> queued;  // per packet: its bytes that take room in the ring (all but real-time)
+  std::size_t openSysex = 0;        // bytes of System Exclusive begun before the end of the largest packet
 };
 
 SStream MakeStream(unsigned seed) {
@@ -208,8 +208,8 @@ TEST_F(QueueStress, OverflowLosesOnlyWholeMessages) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < delivered.size(); ++i) {
     while (next < stream.messages.size() && stream.messages[next] != delivered[i]) ++next;
-    ASSERT_LT(next, stream.messages.size()) << "message " << i << " of " << delivered.size()
-                                            << " is no message that was sent, or out of order";
+    ASSERT_LT(next, stream.messages.size())
+        << "message " << i << " of " << delivered.size() << " is no message that was sent, or out of order";
     ++next;
   }
 }

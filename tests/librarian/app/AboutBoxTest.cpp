@@ -85,9 +85,12 @@ TEST_F(AboutBox, LooksRightInBothLanguages) {
     StCarbonDialogHandler handler(kAboutBox, &mApp);
     Fill(*handler.GetDialog());
     handler.GetDialog()->Show();
-    QueueModalResponse(WhileShown([&](LWindow& dialog) {
-      EXPECT_TRUE(Screenshot(dialog.GetMacWindow(), std::string("AboutBox") + (japanese ? "Japanese" : "English") + ".png"));
-    }, msg_OK));
+    QueueModalResponse(WhileShown(
+        [&](LWindow& dialog) {
+          EXPECT_TRUE(Screenshot(dialog.GetMacWindow(),
+                                 std::string("AboutBox") + (japanese ? "Japanese" : "English") + ".png"));
+        },
+        msg_OK));
     EXPECT_EQ(UAppDialogs::Run(handler), msg_OK);
   }
 }

@@ -11,17 +11,17 @@
 #include <optional>
 #include <string>
 
-#include "Library/KZ/Com/TextCodeTable.h"
 #include "LibMac/Utility/Preference.h"
+#include "Library/KZ/Com/TextCodeTable.h"
 #include "Platform/PowerPlant/LCommander.h"
 #include "Platform/PowerPlant/LPane.h"
 #include "Platform/PowerPlant/LWindow.h"
 #include "Platform/PowerPlant/UControlRegistry.h"
 #include "Platform/PowerPlant/UDesktop.h"
 #include "Platform/PowerPlant/URegistrar.h"
-#include "Platform/WindowLayer/EventState.h"
 #include "Platform/Toolbox/ModalScript.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Platform/WindowLayer/EventState.h"
 #include "Platform/WindowLayer/Windows.h"
 #include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/Domain.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,11 +17,11 @@
 #include "librarian/model/ParameterArray.h"
 #include "librarian/model/Writer.h"
 #include "tests/e2e/EndToEndSetup.h"
+#include "tests/librarian/app/WindowsTestSupport.h"
 #include "tests/support/FileFailures.h"
 #include "tests/support/FileSpec.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
-#include "tests/librarian/app/WindowsTestSupport.h"
 #include "tools/emulated_unit/UnitMemory.h"
 #include "tools/emulated_unit/UnitMessages.h"
 
@@ -166,7 +166,8 @@ TEST_F(MainWindowSmf, TheProposedNameIsTheRememberedOneWithTheExtension) {
     const char* remembered;
     const char* saved;
   };
-  for (const SCase c : {SCase{"mine", "mine.mid"}, SCase{"LOUD.MID", "LOUD.MID"}, SCase{"a.mid.txt", "a.mid.txt.mid"}}) {
+  for (const SCase c :
+       {SCase{"mine", "mine.mid"}, SCase{"LOUD.MID", "LOUD.MID"}, SCase{"a.mid.txt", "a.mid.txt.mid"}}) {
     SCOPED_TRACE(c.remembered);
     ASSERT_TRUE(SaveDefaultLocation(KZTest::SpecOf(mDir / c.remembered), kDefaultLocationSMF));
     // The dialog is confirmed as it shows: its folder, the proposed name.

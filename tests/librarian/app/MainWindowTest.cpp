@@ -108,11 +108,9 @@ TEST_F(MainWindowPreferences, ColumnWidthsAreReadByColumnItemInEveryNewWindow) {
   const std::vector<SCase> cases = {
       {"none stored", std::nullopt, {80, 80, 80, 80, 80, 80}},
       {"no key", "[General Settings]\r\nDeviceID = 1\r\n\r\n", {80, 80, 80, 80, 80, 80}},
-      {"all six", "[General Settings]\r\nColumn Width = 50, 61, 72, 83, 94, 105\r\n\r\n",
-       {50, 105, 61, 72, 83, 94}},
+      {"all six", "[General Settings]\r\nColumn Width = 50, 61, 72, 83, 94, 105\r\n\r\n", {50, 105, 61, 72, 83, 94}},
       {"the first two", "[General Settings]\r\nColumn Width = 44, 55\r\n\r\n", {44, 80, 55, 80, 80, 80}},
-      {"one left empty", "[General Settings]\r\nColumn Width = 44, , 66, 77, 88, 99\r\n\r\n",
-       {44, 99, 80, 66, 77, 88}},
+      {"one left empty", "[General Settings]\r\nColumn Width = 44, , 66, 77, 88, 99\r\n\r\n", {44, 99, 80, 66, 77, 88}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);

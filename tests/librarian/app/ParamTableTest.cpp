@@ -106,8 +106,8 @@ TEST_F(ParamTable, ClicksOnTheTitlesSortAscendingThenDescendingAndTheSelectionSt
   SetNames({"delta", "Alpha", "echo", "bravo", "Charlie"});
   mDocument.GetParameterArray()->GetAt(0)->SetMemo(1, "b");
   mDocument.GetParameterArray()->GetAt(2)->SetMemo(1, "a");
-  mWindow->ClickRow(1);                 // delta (index 0)
-  mWindow->ClickRow(3, cmdKey);         // echo (index 2)
+  mWindow->ClickRow(1);          // delta (index 0)
+  mWindow->ClickRow(3, cmdKey);  // echo (index 2)
   ASSERT_EQ(SelectedIndexes(), (std::vector<int>{0, 2}));
   struct SStep {
     TableIndexT col;

@@ -186,7 +186,10 @@ KZPL::CPatch OlderPatch(const std::string& name, const std::string& memo = {}) {
 
 std::vector<SImportCase> ImportCases() {
   return {
-      {"KZ-MAX library", FourCC("Ikzl"), "Rack.kzl", kDefaultLocationKZM,
+      {"KZ-MAX library",
+       FourCC("Ikzl"),
+       "Rack.kzl",
+       kDefaultLocationKZM,
        [] {
          const KZPL::CPatch first = OlderPatch("RACK ONE", "from the rack");
          const KZPL::CPatch second = OlderPatch("RACK TWO");
@@ -194,14 +197,20 @@ std::vector<SImportCase> ImportCases() {
        },
        {"RACK ONE        ", "RACK TWO        "},
        "from the rack"},
-      {"KZ-3 bulk dump", FourCC("Ikz3"), "Dump.mid", kDefaultLocationKZ3,
+      {"KZ-3 bulk dump",
+       FourCC("Ikz3"),
+       "Dump.mid",
+       kDefaultLocationKZ3,
        [] {
          return ImportTest::SmfOfSysex({{ImportTest::Kz3Dt1(ImportTest::Kz3Address(0, 11, 0), {'O', 'n', 'e'}),
                                          ImportTest::Kz3Dt1(ImportTest::Kz3Address(1, 11, 0), {'T', 'w', 'o'})}});
        },
        {"OneT PATCH      ", "TwoT PATCH      "},
        ""},
-      {"KZ-4 patch file", FourCC("Ikz4"), "Five.mid", kDefaultLocationKZ4P,
+      {"KZ-4 patch file",
+       FourCC("Ikz4"),
+       "Five.mid",
+       kDefaultLocationKZ4P,
        [] {
          std::vector<Bytes> messages;
          for (int i = 0; i < 5; ++i) {
@@ -360,18 +369,14 @@ TEST_F(ProgramCommands, TheWindowMenuListsTheWindowsWithTheirKeysAndTheFrontOneC
   CProgram::PressCommandKey('N');
   CLibraryWindow* const second = FrontLibraryWindow();
   const std::string secondTitle = Title(*second);
-  EXPECT_EQ(WindowItems(), (std::vector<SWindowItem>{{"-", 0, 0},
-                                                     {"Main", '1', 0},
-                                                     {first, '2', 0},
-                                                     {secondTitle, '3', checkMark}}));
+  EXPECT_EQ(WindowItems(),
+            (std::vector<SWindowItem>{{"-", 0, 0}, {"Main", '1', 0}, {first, '2', 0}, {secondTitle, '3', checkMark}}));
 
   // Renamed by Save As: the same place and key, the new title.
   QueueModalResponse(SaveTo(mFiles / "Song List.mql"));
   CProgram::PressCommandKey('S', true);
-  EXPECT_EQ(WindowItems(), (std::vector<SWindowItem>{{"-", 0, 0},
-                                                     {"Main", '1', 0},
-                                                     {first, '2', 0},
-                                                     {"Song List.mql", '3', checkMark}}));
+  EXPECT_EQ(WindowItems(), (std::vector<SWindowItem>{
+                               {"-", 0, 0}, {"Main", '1', 0}, {first, '2', 0}, {"Song List.mql", '3', checkMark}}));
 
   // Choosing an item brings its window to the front.
   CProgram::ChooseItem(kWindowMenu, 5);
@@ -384,7 +389,8 @@ TEST_F(ProgramCommands, TheWindowMenuListsTheWindowsWithTheirKeysAndTheFrontOneC
   ASSERT_EQ(Title(*FrontLibraryWindow()), first);
   CProgram::PressCommandKey('W');
   EXPECT_TRUE(program.Main().IsActive()) << "the window that was in front before";
-  EXPECT_EQ(WindowItems(), (std::vector<SWindowItem>{{"-", 0, 0}, {"Main", '1', checkMark}, {"Song List.mql", '2', 0}}));
+  EXPECT_EQ(WindowItems(),
+            (std::vector<SWindowItem>{{"-", 0, 0}, {"Main", '1', checkMark}, {"Song List.mql", '2', 0}}));
   // The key of an item reaches its window.
   PostKeyboardEvent(kEventRawKeyDown, '2', kVK_ANSI_2, cmdKey);
   PostKeyboardEvent(kEventRawKeyUp, '2', kVK_ANSI_2, cmdKey);

@@ -18,8 +18,8 @@
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/Patch.h"
 #include "tests/librarian/app/ProgramTestSupport.h"
-#include "tests/support/FileSpec.h"
 #include "tests/support/FileFailures.h"
+#include "tests/support/FileSpec.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace ProgramTest {

@@ -21,8 +21,8 @@
 #include "tests/librarian/app/ProgramTestSupport.h"
 #include "tests/librarian/import/Kz4TestSupport.h"
 #include "tests/librarian/import/KzlTestSupport.h"
-#include "tests/support/FileSpec.h"
 #include "tests/support/FileFailures.h"
+#include "tests/support/FileSpec.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace ProgramTest {
@@ -133,8 +133,9 @@ TEST_F(ProgramPreferences, AfterQuitTheFileHoldsEveryKeyWithItsValueAndARestartT
     KZTest::WriteBytes(mFiles / "kz3" / "Dump.mid",
                        ImportTest::SmfOfSysex({{ImportTest::Kz3Dt1(ImportTest::Kz3Address(0, 11, 0), {'A'})}}));
     KZTest::WriteBytes(mFiles / "kz4" / "One.mid", ImportTest::SmfOfSysex({ImportTest::Kz4PatchMessages(older, 0)}));
-    for (const auto& [command, file] : {std::pair{FourCC("Ikzl"), "kzm/Rack.kzl"}, std::pair{FourCC("Ikz3"), "kz3/Dump.mid"},
-                                        std::pair{FourCC("Ikz4"), "kz4/One.mid"}}) {
+    for (const auto& [command, file] :
+         {std::pair{FourCC("Ikzl"), "kzm/Rack.kzl"}, std::pair{FourCC("Ikz3"), "kz3/Dump.mid"},
+          std::pair{FourCC("Ikz4"), "kz4/One.mid"}}) {
       QueueModalResponse(OpenFile(mFiles / file));
       ASSERT_TRUE(program.Choose(command));
     }
@@ -155,7 +156,8 @@ TEST_F(ProgramPreferences, AfterQuitTheFileHoldsEveryKeyWithItsValueAndARestartT
   EXPECT_EQ(StoredValue("General Settings", "Device ID"), 17);
   ASSERT_TRUE(UPreference::SeekTag(P("General Settings"), false));
   std::vector<long> widths;
-  for (unsigned short item = 0; item < 6; ++item) widths.push_back(UPreference::GetParamValue(P("Column Width"), -1, item));
+  for (unsigned short item = 0; item < 6; ++item)
+    widths.push_back(UPreference::GetParamValue(P("Column Width"), -1, item));
   // By column item, for the columns up to the one resized: Number (0), Patch Name (5), Memo 1 (1).
   EXPECT_EQ(widths, (std::vector<long>{80, 108, -1, -1, -1, 80}));
   EXPECT_EQ(StoredValue("Font Settings", "Font Number"), font);
@@ -175,11 +177,10 @@ TEST_F(ProgramPreferences, AfterQuitTheFileHoldsEveryKeyWithItsValueAndARestartT
     const char* folder;
     const char* name;
   };
-  for (const SFolder& f : {SFolder{"Default Location Data File", "library", "Set.mql"},
-                           SFolder{"Default Location KZM", "kzm", "Rack.kzl"},
-                           SFolder{"Default Location KZ3", "kz3", "Dump.mid"},
-                           SFolder{"Default Location KZ4P", "kz4", "One.mid"},
-                           SFolder{"Default Location SMF", "smf", "All.mid"}}) {
+  for (const SFolder& f :
+       {SFolder{"Default Location Data File", "library", "Set.mql"}, SFolder{"Default Location KZM", "kzm", "Rack.kzl"},
+        SFolder{"Default Location KZ3", "kz3", "Dump.mid"}, SFolder{"Default Location KZ4P", "kz4", "One.mid"},
+        SFolder{"Default Location SMF", "smf", "All.mid"}}) {
     SCOPED_TRACE(f.tag);
     const FSSpec expected = KZTest::SpecOf(mFiles / f.folder / f.name);
     EXPECT_EQ(StoredValue(f.tag, "VRefNum"), expected.vRefNum);

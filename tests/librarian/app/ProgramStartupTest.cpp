@@ -14,12 +14,12 @@
 #include "librarian/app/ParamTableView.h"
 #include "librarian/app/WindowMenu.h"
 #include "librarian/import/Domain.h"
+#include "librarian/import/Reader.h"
 #include "librarian/model/Domain.h"
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/InitialFileDocument.h"
 #include "librarian/model/Patch.h"
 #include "librarian/model/Reader.h"
-#include "librarian/import/Reader.h"
 #include "tests/librarian/app/ProgramTestSupport.h"
 
 namespace ProgramTest {
@@ -46,9 +46,7 @@ std::vector<UInt8> DeviceIds() {
   return ids;
 }
 
-std::string WithDeviceId(const std::string& value) {
-  return "[General Settings]\r\nDevice ID = " + value + "\r\n\r\n";
-}
+std::string WithDeviceId(const std::string& value) { return "[General Settings]\r\nDevice ID = " + value + "\r\n\r\n"; }
 
 TEST_F(StartupTest, TheProgramComesUpInItsOrderWithTheUnitBoundAndTheTemplateShown) {
   CProgram program;
@@ -157,10 +155,11 @@ TEST_F(StartupTest, TheDeviceIdOfThePreferenceFileGoesToEveryMidiInputAndOutput)
     UInt8 byte;
   };
   const SCase cases[] = {
-      {std::nullopt, 0x00},        {WithDeviceId("17"), 0x10},  {WithDeviceId("1"), 0x00},
-      {WithDeviceId("32"), 0x1F},  {WithDeviceId("128"), 0x7F}, {WithDeviceId("0"), 0x00},
-      {WithDeviceId("129"), 0x00}, {WithDeviceId("200"), 0x00}, {WithDeviceId("-5"), 0x00},
-      {"[General Settings]\r\nEdit Mode = 1\r\n\r\n", 0x00},
+      {std::nullopt, 0x00},        {WithDeviceId("17"), 0x10},
+      {WithDeviceId("1"), 0x00},   {WithDeviceId("32"), 0x1F},
+      {WithDeviceId("128"), 0x7F}, {WithDeviceId("0"), 0x00},
+      {WithDeviceId("129"), 0x00}, {WithDeviceId("200"), 0x00},
+      {WithDeviceId("-5"), 0x00},  {"[General Settings]\r\nEdit Mode = 1\r\n\r\n", 0x00},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.preferences.value_or("no preference file"));

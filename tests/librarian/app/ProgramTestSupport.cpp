@@ -4,9 +4,9 @@
 
 #include "Platform/CoreMIDI/CoreMIDI.h"
 #include "Platform/PowerPlant/LMenuBar.h"
+#include "Platform/Toolbox/Resources.h"
 #include "Platform/WindowLayer/DesktopSession.h"
 #include "Platform/WindowLayer/HelpMenu.h"
-#include "Platform/Toolbox/Resources.h"
 #include "librarian/app/BaseWindow.h"
 #include "librarian/app/LibrarianDoc.h"
 #include "librarian/app/LibraryWindow.h"
@@ -114,9 +114,7 @@ CMainWindow& CProgram::Main() {
   return *window;
 }
 
-bool CProgram::IsRunning() const {
-  return mApp && mApp->GetState() == LApplication::programState_ProcessingEvents;
-}
+bool CProgram::IsRunning() const { return mApp && mApp->GetState() == LApplication::programState_ProcessingEvents; }
 
 bool CProgram::IsEnabled(CommandT command) const {
   Boolean enabled = false;
@@ -262,7 +260,9 @@ SModalResponse SaveTo(const std::filesystem::path& file) {
   return response;
 }
 
-SModalResponse OpenFile(const std::filesystem::path& file) { return ModalChoose(EModalLoop::OpenFile, {file.string()}); }
+SModalResponse OpenFile(const std::filesystem::path& file) {
+  return ModalChoose(EModalLoop::OpenFile, {file.string()});
+}
 
 void ProgramFixture::SetUp() {
   ClearModalScript();

@@ -14,8 +14,8 @@
 
 #include "LibMac/Utility/Preference.h"
 #include "Platform/Toolbox/Clock.h"
-#include "Platform/WindowLayer/Menus.h"
 #include "Platform/Toolbox/ModalScript.h"
+#include "Platform/WindowLayer/Menus.h"
 #include "librarian/app/LibrarianApp.h"
 #include "tests/librarian/app/DialogTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -92,9 +92,7 @@ SShown Look(LWindow& dialog) {
 // response right after the one whose whileShown clicks.
 SModalResponse PickItem(SInt16 item) { return ModalButton(EModalLoop::Dialog, item); }
 
-void ClickPopup(LWindow& dialog, PaneIDT popup) {
-  Click(PaneOf<LPopupButton>(dialog, popup), Point{11, 120});
-}
+void ClickPopup(LWindow& dialog, PaneIDT popup) { Click(PaneOf<LPopupButton>(dialog, popup), Point{11, 120}); }
 
 class SelectFontDialog : public CDialogFixture {
  protected:

@@ -83,8 +83,8 @@ class SetupMidiDevicesDialog : public TDialogFixture<MacMidiTest::CVirtualMidiFi
     for (const char* key : {"Inport ID 0", "Inport ID 1", "Outport ID 0", "Outport ID 1"}) {
       state.savedIDs.push_back(StoredValue(kCoreMidi, key));
     }
-    for (const char* key : {"Inport Device Name 0", "Inport Device Name 1", "Outport Device Name 0",
-                            "Outport Device Name 1"}) {
+    for (const char* key :
+         {"Inport Device Name 0", "Inport Device Name 1", "Outport Device Name 0", "Outport Device Name 1"}) {
       state.savedNames.push_back(StoredText(kCoreMidi, key));
     }
     return state;
@@ -237,8 +237,8 @@ TEST_F(SetupMidiDevicesDialog, OKAppliesAndSavesEveryPopup) {
   EXPECT_EQ(after.deviceID, 20);
   EXPECT_EQ(after.savedIDs, (std::vector<std::optional<long>>{UniqueID(mSources[1]), UniqueID(mSources[0]), 0,
                                                               UniqueID(mDestinations[0])}));
-  EXPECT_EQ(after.savedNames, (std::vector<std::optional<std::string>>{"Keyboard", "VARN KZ-500", "None",
-                                                                       "VARN KZ-500"}));
+  EXPECT_EQ(after.savedNames,
+            (std::vector<std::optional<std::string>>{"Keyboard", "VARN KZ-500", "None", "VARN KZ-500"}));
 }
 
 TEST_F(SetupMidiDevicesDialog, TheDeviceNameGivenIsShown) {
@@ -292,9 +292,9 @@ TEST_F(SetupMidiDevicesDialog, LooksRightInBothLanguagesWithDevicesListed) {
   UPreference::SetParamString(P("Inport Device Name 1"), P("Old Thru Box"), 0);
   ASSERT_TRUE(mCoreMidi->LoadPreference());
   Store(kGeneral, "Device ID", 17);
-  InBothLanguages("MidiDeviceDialog", [&] { return Open(); }, [](LWindow& dialog) {
-    EXPECT_EQ(Chosen(PaneOf<LPopupButton>(dialog, 13)), "Old Thru Box (Unconnected)");
-  });
+  InBothLanguages(
+      "MidiDeviceDialog", [&] { return Open(); },
+      [](LWindow& dialog) { EXPECT_EQ(Chosen(PaneOf<LPopupButton>(dialog, 13)), "Old Thru Box (Unconnected)"); });
 }
 
 }  // namespace

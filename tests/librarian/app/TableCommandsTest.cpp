@@ -71,7 +71,8 @@ TEST_F(TableCommands, DeletingThreeInTheMainWindowRefillsTheEndWithNewPatchesAnd
 
 TEST_F(TableCommands, InsertingFiveAtU50OneKeepsTheFirstFourCopiesAndSelectsThemAndTheLastRow) {
   CTableWindow& library = Open(EKind::Library, 5);
-  for (std::size_t i = 0; i < 5; ++i) library.Document().GetParameterArray()->GetAt(i)->SetName("C" + std::to_string(i));
+  for (std::size_t i = 0; i < 5; ++i)
+    library.Document().GetParameterArray()->GetAt(i)->SetName("C" + std::to_string(i));
   library.SelectAll();
   library.Copy();
   CTableWindow& main = Open(EKind::Main, 200);

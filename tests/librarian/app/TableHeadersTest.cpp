@@ -26,7 +26,8 @@ using TableTest::PressKey;
 using Rows = std::vector<TableIndexT>;
 
 constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kColumnWidth[] = "\x0C" "Column Width";
+constexpr unsigned char kColumnWidth[] = "\x0C"
+                                         "Column Width";
 
 class TableCompanions : public ::testing::Test {
  protected:
@@ -110,10 +111,10 @@ TEST_F(TableCompanions, AResizedColumnStoresTheWidthsUpToItByColumnItem) {
   EXPECT_EQ(Table().GetColWidth(3), 99);
   ASSERT_TRUE(UPreference::SeekTag(kGeneralSettings, false));
   const auto stored = [](unsigned short item) { return UPreference::GetParamValue(kColumnWidth, -1, item); };
-  EXPECT_EQ(stored(0), 70);   // column 1
-  EXPECT_EQ(stored(5), 75);   // column 2
-  EXPECT_EQ(stored(1), 99);   // column 3, resized
-  EXPECT_EQ(stored(2), 72);   // columns 4 to 6 as they were
+  EXPECT_EQ(stored(0), 70);  // column 1
+  EXPECT_EQ(stored(5), 75);  // column 2
+  EXPECT_EQ(stored(1), 99);  // column 3, resized
+  EXPECT_EQ(stored(2), 72);  // columns 4 to 6 as they were
   EXPECT_EQ(stored(3), 73);
   EXPECT_EQ(stored(4), 74);
   // A drag that changes nothing stores nothing.
@@ -302,8 +303,14 @@ TEST(EntityNameConverter, ControlBytesBecomeBlanksAndEverythingElsePasses) {
     unsigned char byte;
     bool lead;
   };
-  for (const SByte& c : std::vector<SByte>{{0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false},
-                                           {0xDF, false}, {0xE0, true}, {0xFC, true}, {0xFD, false}}) {
+  for (const SByte& c : std::vector<SByte>{{0x80, false},
+                                           {0x81, true},
+                                           {0x9F, true},
+                                           {0xA0, false},
+                                           {0xDF, false},
+                                           {0xE0, true},
+                                           {0xFC, true},
+                                           {0xFD, false}}) {
     EXPECT_EQ(ismbblead(c.byte), c.lead) << int(c.byte);
   }
   // The table's own key filter for names: letters, digits and blanks.

@@ -11,12 +11,18 @@ namespace TableWindowTest {
 namespace {
 
 constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kColumnWidth[] = "\x0C" "Column Width";
-constexpr unsigned char kFontSettings[] = "\x0D" "Font Settings";
-constexpr unsigned char kFontNumber[] = "\x0B" "Font Number";
-constexpr unsigned char kFontSize[] = "\x09" "Font Size";
-constexpr unsigned char kGridSettings[] = "\x0D" "Grid Settings";
-constexpr unsigned char kGridState[] = "\x0A" "Grid State";
+constexpr unsigned char kColumnWidth[] = "\x0C"
+                                         "Column Width";
+constexpr unsigned char kFontSettings[] = "\x0D"
+                                          "Font Settings";
+constexpr unsigned char kFontNumber[] = "\x0B"
+                                        "Font Number";
+constexpr unsigned char kFontSize[] = "\x09"
+                                      "Font Size";
+constexpr unsigned char kGridSettings[] = "\x0D"
+                                          "Grid Settings";
+constexpr unsigned char kGridState[] = "\x0A"
+                                       "Grid State";
 constexpr unsigned char kTitle[] = "\x14Temporary\rRead/Write";
 
 template <class T>
@@ -56,8 +62,8 @@ STablePanes SetUpTableWindow(LWindow& window) {
   panes.columns->InsertRows(1, 0);
   if (UPreference::SeekTag(kGeneralSettings, false)) {
     for (TableIndexT col = 1; col <= 6; ++col) {
-      const auto width = UInt16(UPreference::GetParamValue(
-          kColumnWidth, 80, static_cast<unsigned short>(panes.columns->GetColItem(col))));
+      const auto width = UInt16(
+          UPreference::GetParamValue(kColumnWidth, 80, static_cast<unsigned short>(panes.columns->GetColItem(col))));
       panes.columns->InsertCols(1, col, width, nullptr, 0, false);
     }
   } else {
@@ -68,7 +74,8 @@ STablePanes SetUpTableWindow(LWindow& window) {
   panes.table->SetHeaders(panes.columns, panes.buttons);
   panes.table->SetFont(font, size, false);
   signed char grid = 0;
-  if (UPreference::SeekTag(kGridSettings, false)) grid = static_cast<signed char>(UPreference::GetParamValue(kGridState, 0, 0));
+  if (UPreference::SeekTag(kGridSettings, false))
+    grid = static_cast<signed char>(UPreference::GetParamValue(kGridState, 0, 0));
   panes.table->SetGrid(grid, false);
 
   window.SetLatentSub(panes.table);
@@ -80,6 +87,5 @@ STablePanes SetUpTableWindow(LWindow& window) {
   panes.title->SetText(STableCell(1, 1), kTitle);
   return panes;
 }
-
 
 }  // namespace TableWindowTest

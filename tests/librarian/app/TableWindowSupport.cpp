@@ -4,20 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Library/KZ/Com/TextCodeTable.h"
-#include "Zub/FrameWork/ZubError.h"
 #include "LibMac/Utility/Preference.h"
+#include "Library/KZ/Com/TextCodeTable.h"
 #include "Platform/Toolbox/Resources.h"
+#include "Zub/FrameWork/ZubError.h"
 #include "librarian/model/Domain.h"
 #include "librarian/model/ParameterArray.h"
 
 namespace TableWindowTest {
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 StTableTestEnvironment::StTableTestEnvironment(bool japanese) {
   if (const char* former = std::getenv("LC_ALL")) {

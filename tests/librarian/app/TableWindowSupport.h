@@ -11,8 +11,8 @@
 
 #include "Platform/Toolbox/ModalScript.h"
 #include "librarian/model/ImageDocument.h"
-#include "tests/librarian/app/TableWindowSetUp.h"
 #include "tests/LibMac/PP/Supports/TableTestSupport.h"
+#include "tests/librarian/app/TableWindowSetUp.h"
 #include "tests/support/PString.h"
 
 namespace TableWindowTest {

@@ -24,10 +24,14 @@ namespace TransferTest {
 // The four transfer confirmations are not asked (their check boxes were set before).
 inline void DontAsk() {
   static const unsigned char* const kKeys[] = {
-      reinterpret_cast<const unsigned char*>("\x0B" "Enable Read"),
-      reinterpret_cast<const unsigned char*>("\x0C" "Enable Write"),
-      reinterpret_cast<const unsigned char*>("\x14" "Enable TemporaryRead"),
-      reinterpret_cast<const unsigned char*>("\x15" "Enable TemporaryWrite"),
+      reinterpret_cast<const unsigned char*>("\x0B"
+                                             "Enable Read"),
+      reinterpret_cast<const unsigned char*>("\x0C"
+                                             "Enable Write"),
+      reinterpret_cast<const unsigned char*>("\x14"
+                                             "Enable TemporaryRead"),
+      reinterpret_cast<const unsigned char*>("\x15"
+                                             "Enable TemporaryWrite"),
   };
   UPreference::SeekTag(reinterpret_cast<const unsigned char*>("\x10Warning Settings"), true);
   for (const unsigned char* key : kKeys) UPreference::SetParamValue(key, 0, 0);

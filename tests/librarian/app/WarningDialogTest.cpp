@@ -115,8 +115,8 @@ TEST_F(WarningDialog, AMissingKeyOrOneOfAnotherValueStillAsks) {
     const char* what;
     std::optional<long> stored;
   };
-  for (const SCase& c : {SCase{"section without the key", std::nullopt}, SCase{"stored 1", 1L},
-                         SCase{"stored 2", 2L}}) {
+  for (const SCase& c :
+       {SCase{"section without the key", std::nullopt}, SCase{"stored 1", 1L}, SCase{"stored 2", 2L}}) {
     SCOPED_TRACE(c.what);
     UPreference::CleanUp();
     Store(kWarning, "Enable Write", 0);
@@ -133,8 +133,8 @@ TEST_F(WarningDialog, ReturnConfirmsAndEscapeRefusesThroughTheKeyboard) {
     UInt32 keyCode;
     bool proceeds;
   };
-  for (const SCase& c : {SCase{"Return", kReturnCharCode, kVK_Return, true},
-                         SCase{"Escape", kEscapeCharCode, kVK_Escape, false}}) {
+  for (const SCase& c :
+       {SCase{"Return", kReturnCharCode, kVK_Return, true}, SCase{"Escape", kEscapeCharCode, kVK_Escape, false}}) {
     SCOPED_TRACE(c.what);
     QueueModalResponse(WhileShown([&](LWindow&) { PressKey(c.charCode, c.keyCode); }));
     EXPECT_EQ(Ask(CWarningDialog::kind_ImportSMF), c.proceeds);
@@ -152,9 +152,9 @@ TEST_F(WarningDialog, AClickOnOKOrCancelEndsIt) {
 TEST_F(WarningDialog, EveryQuestionFitsInBothLanguages) {
   for (const SKindCase& c : kKindCases) {
     SCOPED_TRACE(c.key);
-    InBothLanguages("WarningDialog" + std::to_string(c.kind), [&] { return Ask(c.kind); }, [&](LWindow& dialog) {
-      EXPECT_EQ(PaneOf<LStaticText>(dialog, 1).GetText(), TextCodeTable().ToText(c.code));
-    });
+    InBothLanguages(
+        "WarningDialog" + std::to_string(c.kind), [&] { return Ask(c.kind); },
+        [&](LWindow& dialog) { EXPECT_EQ(PaneOf<LStaticText>(dialog, 1).GetText(), TextCodeTable().ToText(c.code)); });
   }
 }
 

@@ -44,7 +44,8 @@ class CMenuApp : public LApplication {
 class CListedWindow : public LWindow {
  public:
   CListedWindow(const std::string& title, LCommander* super, SInt16 offset)
-      : LWindow(kind_Document, Rect{SInt16(80 + offset), SInt16(80 + offset), SInt16(280 + offset), SInt16(380 + offset)},
+      : LWindow(kind_Document,
+                Rect{SInt16(80 + offset), SInt16(80 + offset), SInt16(280 + offset), SInt16(380 + offset)},
                 windAttr_CloseBox | windAttr_Targetable, P(title), super) {
     if (CWindowMenu::sWindowMenu != nullptr) CWindowMenu::sWindowMenu->InsertWindow(this);
     FinishCreate();

@@ -30,9 +30,7 @@ class WindowsArrange : public WindowsFixture {
     EXPECT_EQ(ActivationOrder(), windows);
     return windows;
   }
-  static CBaseWindow* FrontPatchListWindow() {
-    return dynamic_cast<CBaseWindow*>(UDesktop::FetchTopRegular());
-  }
+  static CBaseWindow* FrontPatchListWindow() { return dynamic_cast<CBaseWindow*>(UDesktop::FetchTopRegular()); }
 };
 
 std::string Describe(const Rect& r) {
@@ -120,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 446 / 3 = 148 is too low: two rows of 223, so two columns.
         STileCase{"horizontally 450 high", kTileHorizontally, 1000, 450, 223, 498, {0, 0}, {1, 0}, {0, 1}},
         // Two columns would be 198 wide: one, and the oldest window on the first tile again.
-        STileCase{"horizontally 450 high and narrow", kTileHorizontally, 400, 450, 223, 396, {0, 0}, {1, 0},
-                  {0, 0}},
+        STileCase{"horizontally 450 high and narrow", kTileHorizontally, 400, 450, 223, 396, {0, 0}, {1, 0}, {0, 0}},
         STileCase{"vertically 700 wide", kTileVertically, 700, 1000, 996, 232, {0, 0}, {0, 1}, {0, 2}},
         STileCase{"vertically 450 wide", kTileVertically, 450, 700, 348, 223, {0, 0}, {0, 1}, {1, 0}},
         STileCase{"vertically 450 wide and low", kTileVertically, 450, 300, 296, 223, {0, 0}, {0, 1}, {0, 0}}),
@@ -149,12 +146,8 @@ Point PointIn(CBaseWindow& window, EWhere where) {
     case EWhere::TitleBar:
       GetWindowBounds(mac, kWindowTitleBarRgn, &region);
       return Point{SInt16((region.top + region.bottom) / 2), SInt16(region.right - 40)};
-    case EWhere::GrowBox:
-      GetWindowBounds(mac, kWindowGrowRgn, &region);
-      break;
-    case EWhere::ProxyIcon:
-      GetWindowBounds(mac, kWindowTitleProxyIconRgn, &region);
-      break;
+    case EWhere::GrowBox: GetWindowBounds(mac, kWindowGrowRgn, &region); break;
+    case EWhere::ProxyIcon: GetWindowBounds(mac, kWindowTitleProxyIconRgn, &region); break;
     case EWhere::MenuBarBand: {
       Rect content{};
       GetWindowBounds(mac, kWindowContentRgn, &content);
@@ -175,9 +168,12 @@ TEST_F(WindowsArrange, AClickAnywhereInAWindowMakesItTheMostRecent) {
     UInt32 modifiers;
   };
   const std::vector<SCase> cases = {
-      {"a row", EWhere::Content, 0},           {"the title bar", EWhere::TitleBar, 0},
-      {"the grow box", EWhere::GrowBox, 0},    {"the proxy icon", EWhere::ProxyIcon, 0},
-      {"the menu bar band", EWhere::MenuBarBand, 0}, {"a command click in a row", EWhere::Content, cmdKey},
+      {"a row", EWhere::Content, 0},
+      {"the title bar", EWhere::TitleBar, 0},
+      {"the grow box", EWhere::GrowBox, 0},
+      {"the proxy icon", EWhere::ProxyIcon, 0},
+      {"the menu bar band", EWhere::MenuBarBand, 0},
+      {"a command click in a row", EWhere::Content, cmdKey},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,9 +43,9 @@ class WindowsCommands : public WindowsFixtureWithoutUnit {
 
 const std::vector<CommandT> kEditCommands = {FourCC("Eund"), FourCC("Ecut"), FourCC("Ecpy"), FourCC("Edel"),
                                              FourCC("Eins"), FourCC("Erpl"), FourCC("Eexc"), FourCC("Esel")};
-const std::vector<CommandT> kMainCommands = {FourCC("Rall"), FourCC("Rsel"), FourCC("Wall"), FourCC("Wsel"),
-                                             FourCC("Impt"), FourCC("Exp1"), FourCC("Exp2"), FourCC("Dupl"),
-                                             FourCC("Expt")};
+const std::vector<CommandT> kMainCommands = {FourCC("Rall"), FourCC("Rsel"), FourCC("Wall"),
+                                             FourCC("Wsel"), FourCC("Impt"), FourCC("Exp1"),
+                                             FourCC("Exp2"), FourCC("Dupl"), FourCC("Expt")};
 
 std::string CommandName(CommandT command) {
   return {char(command >> 24), char(command >> 16), char(command >> 8), char(command)};
@@ -72,11 +72,12 @@ TEST_F(WindowsCommands, TheMainWindowEnablesByItsSelectionAndTheClipboard) {
   const std::vector<SCase> cases = {
       {"nothing selected", {}, false, "Esel Rall Wall Impt Exp1 Dupl Expt "},
       {"one row", {7}, false, "Ecut Ecpy Edel Esel Rall Rsel Wall Wsel Impt Exp1 Exp2 Dupl Expt "},
-      {"one row, a clipboard", {7}, true, "Ecut Ecpy Edel Eins Erpl Esel Rall Rsel Wall Wsel Impt Exp1 Exp2 Dupl Expt "},
-      {"two rows", {3, 150}, true,
-       "Ecut Ecpy Edel Eins Erpl Eexc Esel Rall Rsel Wall Wsel Impt Exp1 Exp2 Dupl Expt "},
-      {"three rows", {3, 4, 150}, true,
+      {"one row, a clipboard",
+       {7},
+       true,
        "Ecut Ecpy Edel Eins Erpl Esel Rall Rsel Wall Wsel Impt Exp1 Exp2 Dupl Expt "},
+      {"two rows", {3, 150}, true, "Ecut Ecpy Edel Eins Erpl Eexc Esel Rall Rsel Wall Wsel Impt Exp1 Exp2 Dupl Expt "},
+      {"three rows", {3, 4, 150}, true, "Ecut Ecpy Edel Eins Erpl Esel Rall Rsel Wall Wsel Impt Exp1 Exp2 Dupl Expt "},
       {"nothing selected, a clipboard", {}, true, "Esel Rall Wall Impt Exp1 Dupl Expt "},
   };
   for (const SCase& c : cases) {

@@ -181,19 +181,12 @@ class CListModel {
     const SPatch& pa = patches[std::size_t(a)];
     const SPatch& pb = patches[std::size_t(b)];
     switch (sortItem) {
-      case 5:
-        texts(pa.name, pb.name);
-        break;
-      case 1:
-        texts(pa.memo, pb.memo);
-        break;
+      case 5: texts(pa.name, pb.name); break;
+      case 1: texts(pa.memo, pb.memo); break;
       case 2:
       case 3:
-      case 4:
-        texts("", "");
-        break;
-      default:
-        d = a < b ? -1 : (a > b ? 1 : 0);
+      case 4: texts("", ""); break;
+      default: d = a < b ? -1 : (a > b ? 1 : 0);
     }
     return descending ? -d : d;
   }

@@ -90,8 +90,8 @@ int SharpEdgesInsideBlocks(const SPicture& picture, int left, int top, int right
   };
   for (int y = top & ~1; y + 1 < bottom; y += 2) {
     for (int x = left & ~1; x + 1 < right; x += 2) {
-      edges += sharp(x, y, x + 1, y) + sharp(x, y + 1, x + 1, y + 1) + sharp(x, y, x, y + 1) +
-               sharp(x + 1, y, x + 1, y + 1);
+      edges +=
+          sharp(x, y, x + 1, y) + sharp(x, y + 1, x + 1, y + 1) + sharp(x, y, x, y + 1) + sharp(x + 1, y, x + 1, y + 1);
     }
   }
   return edges;

@@ -20,10 +20,10 @@ class CLibrarianDoc;
 
 namespace WindowsTest {
 
-using ProgramTest::CProgram;
-using ProgramTest::SStart;
 using KZTest::P;
 using KZTest::Text;
+using ProgramTest::CProgram;
+using ProgramTest::SStart;
 
 // The main screen as the arrangements see it: `width` wide, `height` high below a menu bar band of
 // `menuBar` pixels. The real screen again at the end.

@@ -85,8 +85,14 @@ Bytes RawHeader(int tracks) {
 
 Bytes RawTrack(const Bytes& events) {
   const std::size_t n = events.size();
-  Bytes track = {'M', 'T', 'r', 'k', static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
-                 static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+  Bytes track = {'M',
+                 'T',
+                 'r',
+                 'k',
+                 static_cast<unsigned char>(n >> 24),
+                 static_cast<unsigned char>(n >> 16),
+                 static_cast<unsigned char>(n >> 8),
+                 static_cast<unsigned char>(n)};
   track.insert(track.end(), events.begin(), events.end());
   return track;
 }

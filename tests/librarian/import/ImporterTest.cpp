@@ -145,9 +145,8 @@ TEST_F(Importer, EveryPatchStartsFromTheInitialisedPatch) {
 TEST_F(Importer, KZ3DumpGivesPatchesWithoutMemos) {
   CTemplate initial(mDir, 0x66);
   ASSERT_TRUE(initial.Loaded());
-  const Bytes dump = ImportTest::SmfOfSysex(
-      {{ImportTest::Kz3Dt1(ImportTest::Kz3Address(4, 11, 0), {'K', 'Z', '3'}),
-        ImportTest::Kz3Dt1(ImportTest::Kz3Address(1, 11, 0), {'O', 'n', 'e'})}});
+  const Bytes dump = ImportTest::SmfOfSysex({{ImportTest::Kz3Dt1(ImportTest::Kz3Address(4, 11, 0), {'K', 'Z', '3'}),
+                                              ImportTest::Kz3Dt1(ImportTest::Kz3Address(1, 11, 0), {'O', 'n', 'e'})}});
   KZPL::CKZ3Importer importer;
   ASSERT_TRUE(importer.Convert(Write("dump.mid", dump)));
   const auto& target = *importer.GetTarget().GetParameterArray();

@@ -79,38 +79,39 @@ TEST_P(KZ3Parameter, IsDecoded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KZ3Parameter,
-    testing::Values(
-        SParamCase{"fx1_on", 0, 0, {1}, 0, 1}, SParamCase{"fx1_type_8", 0, 2, {8}, 2, 14},
-        SParamCase{"fx1_type_limited", 0, 2, {9}, 2, 14}, SParamCase{"fx1_type_5", 0, 2, {5}, 2, 13},
-        SParamCase{"fx1_type_0_fx1_off_stays", 0, 2, {0}, 130, 0}, SParamCase{"fx1_3", 0, 3, {99}, 133, 99},
-        SParamCase{"fx1_7", 0, 7, {98}, 135, 98}, SParamCase{"fx1_17", 0, 17, {97}, 38, 97},
-        SParamCase{"fx1_20", 0, 20, {96}, 71, 96}, SParamCase{"fx1_41", 0, 41, {95}, 79, 95},
-        SParamCase{"od_on", 2, 0, {1}, 158, 1}, SParamCase{"od_type_0", 2, 2, {0}, 160, 1},
-        SParamCase{"od_type_16", 2, 2, {16}, 160, 31}, SParamCase{"od_3_limited", 2, 3, {127}, 161, 100},
-        SParamCase{"od_6", 2, 6, {64}, 164, 64}, SParamCase{"pre_on", 3, 0, {1}, 166, 1},
-        SParamCase{"pre_type_0", 3, 2, {0}, 172, 0}, SParamCase{"pre_type_32", 3, 2, {32}, 172, 48},
-        SParamCase{"pre_type_limited", 3, 2, {99}, 172, 48}, SParamCase{"pre_4", 3, 4, {77}, 174, 77},
-        SParamCase{"pre_4_type_24", 3, 2, {18, 0, 77}, 174, 0x32}, SParamCase{"pre_7_type_26", 3, 2, {19, 0, 0, 0, 0, 66}, 177, 0},
-        SParamCase{"pre_15", 3, 15, {55}, 188, 55}, SParamCase{"speaker_on", 3, 11, {1, 5}, 183, 1},
-        SParamCase{"speaker_0", 3, 11, {1, 0}, 183, 3}, SParamCase{"speaker_off", 3, 11, {0, 5}, 183, 0},
-        SParamCase{"speaker_unset", 3, 12, {4}, 183, 0}, SParamCase{"eq_3", 4, 3, {20}, 210, 27},
-        SParamCase{"eq_3_limited", 4, 3, {127}, 210, 27}, SParamCase{"eq_6", 4, 6, {0}, 213, 7},
-        SParamCase{"eq_10", 4, 10, {40}, 218, 40}, SParamCase{"fx2_on", 5, 0, {1}, 219, 1},
-        SParamCase{"fx2_type_0", 5, 2, {0}, 221, 7}, SParamCase{"fx2_type_15", 5, 2, {15}, 221, 21},
-        SParamCase{"fx2_116", 5, 116, {3}, 340, 10}, SParamCase{"fx2_119", 5, 119, {0}, 343, 7},
-        SParamCase{"fx2_123", 5, 123, {40}, 348, 40}, SParamCase{"fx2_19", 5, 19, {2}, 349, 2},
-        SParamCase{"fx2_phaser_step", 5, 8, {1, 9}, 265, 10}, SParamCase{"fx2_no_phaser_step", 5, 8, {0, 9}, 265, 0},
-        SParamCase{"dd_on", 6, 0, {1}, 439, 1}, SParamCase{"dd_5", 6, 5, {77}, 444, 77},
-        SParamCase{"dd_8", 6, 8, {120}, 463, 120}, SParamCase{"ce_7", 7, 7, {100}, 473, 100},
-        SParamCase{"rv_type_0", 8, 2, {0}, 476, 1}, SParamCase{"rv_type_4", 8, 2, {4}, 476, 4},
-        SParamCase{"rv_5", 8, 5, {9}, 479, 10}, SParamCase{"rv_8", 8, 8, {100}, 482, 100},
-        SParamCase{"mst_0", 9, 0, {1}, 484, 1}, SParamCase{"mst_3", 9, 3, {60}, 488, 60},
-        SParamCase{"mst_6", 9, 6, {99}, 491, 99}, SParamCase{"chain_0", 10, 0, {10}, 496, 12},
-        SParamCase{"chain_1", 10, 1, {1}, 498, 2}, SParamCase{"chain_limited", 10, 10, {99}, 508, 12},
-        SParamCase{"name_7E", 11, 0, {0x7E}, 510, 0x7D}, SParamCase{"name_7F", 11, 15, {0x7F}, 525, 0x7B},
-        SParamCase{"name_plain", 11, 7, {'a'}, 517, 'a'}, SParamCase{"exp_2", 12, 2, {100}, 876, 100},
-        SParamCase{"expsw_8", 13, 8, {1}, 849, 1}, SParamCase{"ctl_0", 14, 0, {1}, 857, 1},
-        SParamCase{"ctl_8", 14, 8, {1}, 866, 1}, SParamCase{"assign8_11", 22, 11, {99}, 670 + 17 * 7 + 11, 99}),
+    testing::Values(SParamCase{"fx1_on", 0, 0, {1}, 0, 1}, SParamCase{"fx1_type_8", 0, 2, {8}, 2, 14},
+                    SParamCase{"fx1_type_limited", 0, 2, {9}, 2, 14}, SParamCase{"fx1_type_5", 0, 2, {5}, 2, 13},
+                    SParamCase{"fx1_type_0_fx1_off_stays", 0, 2, {0}, 130, 0}, SParamCase{"fx1_3", 0, 3, {99}, 133, 99},
+                    SParamCase{"fx1_7", 0, 7, {98}, 135, 98}, SParamCase{"fx1_17", 0, 17, {97}, 38, 97},
+                    SParamCase{"fx1_20", 0, 20, {96}, 71, 96}, SParamCase{"fx1_41", 0, 41, {95}, 79, 95},
+                    SParamCase{"od_on", 2, 0, {1}, 158, 1}, SParamCase{"od_type_0", 2, 2, {0}, 160, 1},
+                    SParamCase{"od_type_16", 2, 2, {16}, 160, 31}, SParamCase{"od_3_limited", 2, 3, {127}, 161, 100},
+                    SParamCase{"od_6", 2, 6, {64}, 164, 64}, SParamCase{"pre_on", 3, 0, {1}, 166, 1},
+                    SParamCase{"pre_type_0", 3, 2, {0}, 172, 0}, SParamCase{"pre_type_32", 3, 2, {32}, 172, 48},
+                    SParamCase{"pre_type_limited", 3, 2, {99}, 172, 48}, SParamCase{"pre_4", 3, 4, {77}, 174, 77},
+                    SParamCase{"pre_4_type_24", 3, 2, {18, 0, 77}, 174, 0x32},
+                    SParamCase{"pre_7_type_26", 3, 2, {19, 0, 0, 0, 0, 66}, 177, 0},
+                    SParamCase{"pre_15", 3, 15, {55}, 188, 55}, SParamCase{"speaker_on", 3, 11, {1, 5}, 183, 1},
+                    SParamCase{"speaker_0", 3, 11, {1, 0}, 183, 3}, SParamCase{"speaker_off", 3, 11, {0, 5}, 183, 0},
+                    SParamCase{"speaker_unset", 3, 12, {4}, 183, 0}, SParamCase{"eq_3", 4, 3, {20}, 210, 27},
+                    SParamCase{"eq_3_limited", 4, 3, {127}, 210, 27}, SParamCase{"eq_6", 4, 6, {0}, 213, 7},
+                    SParamCase{"eq_10", 4, 10, {40}, 218, 40}, SParamCase{"fx2_on", 5, 0, {1}, 219, 1},
+                    SParamCase{"fx2_type_0", 5, 2, {0}, 221, 7}, SParamCase{"fx2_type_15", 5, 2, {15}, 221, 21},
+                    SParamCase{"fx2_116", 5, 116, {3}, 340, 10}, SParamCase{"fx2_119", 5, 119, {0}, 343, 7},
+                    SParamCase{"fx2_123", 5, 123, {40}, 348, 40}, SParamCase{"fx2_19", 5, 19, {2}, 349, 2},
+                    SParamCase{"fx2_phaser_step", 5, 8, {1, 9}, 265, 10},
+                    SParamCase{"fx2_no_phaser_step", 5, 8, {0, 9}, 265, 0}, SParamCase{"dd_on", 6, 0, {1}, 439, 1},
+                    SParamCase{"dd_5", 6, 5, {77}, 444, 77}, SParamCase{"dd_8", 6, 8, {120}, 463, 120},
+                    SParamCase{"ce_7", 7, 7, {100}, 473, 100}, SParamCase{"rv_type_0", 8, 2, {0}, 476, 1},
+                    SParamCase{"rv_type_4", 8, 2, {4}, 476, 4}, SParamCase{"rv_5", 8, 5, {9}, 479, 10},
+                    SParamCase{"rv_8", 8, 8, {100}, 482, 100}, SParamCase{"mst_0", 9, 0, {1}, 484, 1},
+                    SParamCase{"mst_3", 9, 3, {60}, 488, 60}, SParamCase{"mst_6", 9, 6, {99}, 491, 99},
+                    SParamCase{"chain_0", 10, 0, {10}, 496, 12}, SParamCase{"chain_1", 10, 1, {1}, 498, 2},
+                    SParamCase{"chain_limited", 10, 10, {99}, 508, 12}, SParamCase{"name_7E", 11, 0, {0x7E}, 510, 0x7D},
+                    SParamCase{"name_7F", 11, 15, {0x7F}, 525, 0x7B}, SParamCase{"name_plain", 11, 7, {'a'}, 517, 'a'},
+                    SParamCase{"exp_2", 12, 2, {100}, 876, 100}, SParamCase{"expsw_8", 13, 8, {1}, 849, 1},
+                    SParamCase{"ctl_0", 14, 0, {1}, 857, 1}, SParamCase{"ctl_8", 14, 8, {1}, 866, 1},
+                    SParamCase{"assign8_11", 22, 11, {99}, 670 + 17 * 7 + 11, 99}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(KZ3Convert, EveryNamePositionReplacesBraces) {
@@ -179,8 +180,8 @@ TEST_F(KZ3Convert, DelayTime) {
     Bytes values;
     int time;
   };
-  const SCase kCases[] = {{{50, 10}, 1010}, {{95, 0}, 1805}, {{95, 20}, 1805}, {{90, 20}, 1800},
-                          {{103, 0}, 1813}, {{0, 0}, 0}};
+  const SCase kCases[] = {{{50, 10}, 1010}, {{95, 0}, 1805},  {{95, 20}, 1805},
+                          {{90, 20}, 1800}, {{103, 0}, 1813}, {{0, 0}, 0}};
   for (const SCase& c : kCases) {
     ConvertOne({Msg(0, 6, 3, c.values)});
     EXPECT_EQ(PairAt(0, 442), c.time) << int{c.values[0]} << " " << int{c.values[1]};
@@ -196,8 +197,9 @@ class KZ3Wah : public KZ3Convert {
  protected:
   // WAH parameters 0 to 16.
   static Bytes Wah(int mode, int w8, int w12) {
-    return Msg(0, 1, 0, {1, 0, static_cast<unsigned char>(mode), 7, 55, 66, 1, 1, static_cast<unsigned char>(w8), 31,
-                         32, 33, static_cast<unsigned char>(w12), 34, 5, 11, 12});
+    return Msg(0, 1, 0,
+               {1, 0, static_cast<unsigned char>(mode), 7, 55, 66, 1, 1, static_cast<unsigned char>(w8), 31, 32, 33,
+                static_cast<unsigned char>(w12), 34, 5, 11, 12});
   }
 };
 
@@ -358,14 +360,10 @@ TEST_F(KZ3Chain, MoveChainPosition) {
     std::vector<int> chain;
   };
   const SCase kCases[] = {
-      {2, 0, {1, 2, 0, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10, 13}},
-      {2, 7, {0, 1, 2, 7, 3, 4, 5, 6, 11, 12, 8, 9, 10, 13}},
-      {4, 3, {0, 1, 2, 4, 3, 5, 6, 11, 12, 7, 8, 9, 10, 13}},
-      {13, 0, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10, 13, 0}},
-      {0, 13, {0, 13, 1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},
-      {20, 5, {5, 0, 1, 2, 3, 4, 6, 11, 12, 7, 8, 9, 10, 13}},
-      {2, 20, {1, 2, 20, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10, 13}},
-      {5, 5, {0, 1, 2, 3, 4, 6, 11, 12, 7, 8, 9, 10, 13, 5}},
+      {2, 0, {1, 2, 0, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10, 13}},   {2, 7, {0, 1, 2, 7, 3, 4, 5, 6, 11, 12, 8, 9, 10, 13}},
+      {4, 3, {0, 1, 2, 4, 3, 5, 6, 11, 12, 7, 8, 9, 10, 13}},   {13, 0, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10, 13, 0}},
+      {0, 13, {0, 13, 1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  {20, 5, {5, 0, 1, 2, 3, 4, 6, 11, 12, 7, 8, 9, 10, 13}},
+      {2, 20, {1, 2, 20, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10, 13}}, {5, 5, {0, 1, 2, 3, 4, 6, 11, 12, 7, 8, 9, 10, 13, 5}},
   };
   for (const SCase& c : kCases) {
     SetUp();

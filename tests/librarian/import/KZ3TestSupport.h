@@ -20,9 +20,7 @@ class KZ3Fixture : public testing::Test {
   int ConvertFile(const Bytes& file) {
     return KZPL::ConvertKZ3ToKZM(file.data(), file.size(), KZPL::dstPatches().data());
   }
-  static int At(int n, int offset) {
-    return KZPL::dstPatches()[static_cast<std::size_t>(880 * n + offset)];
-  }
+  static int At(int n, int offset) { return KZPL::dstPatches()[static_cast<std::size_t>(880 * n + offset)]; }
   static int PairAt(int n, int offset) { return At(n, offset) * 128 + At(n, offset + 1); }
 };
 

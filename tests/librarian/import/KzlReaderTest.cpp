@@ -27,10 +27,10 @@ class KzlReader : public testing::Test {
     mSecond.SetName("Second");
     KZPL::CBlock& assign = mSecond.GetBlock(KZPL::kBlockAssignKZ4);
     unsigned char* a = assign.GetData();
-    a[0] = 1;      // on
-    a[2] = 0x02;   // target 300
+    a[0] = 1;     // on
+    a[2] = 0x02;  // target 300
     a[3] = 0x2C;
-    a[8] = 7;      // source 7
+    a[8] = 7;  // source 7
   }
 
   bool Read(const Bytes& file) {

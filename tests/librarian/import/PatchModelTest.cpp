@@ -20,31 +20,31 @@ struct SByteCase {
 
 // The first and last byte of every default table, and the bytes that tell neighbouring tables apart.
 const SByteCase kDefaultBytes[] = {
-    {0, 0x00},   {2, 0x00},   {10, 0x3C},  {129, 0x14},              // FX1: FX2's head, type cleared
-    {130, 0x00}, {135, 0x3C}, {138, 0x32},                           // COMP
-    {139, 0x00}, {143, 0x64},                                        // WAH
-    {144, 0x00}, {155, 0x02}, {156, 0x00},                           // LOOP FX
-    {157, 0x00},                                                     // PRE LOOP FX
-    {158, 0x00}, {160, 0x04}, {165, 0x00},                           // OD/DS
-    {166, 0x00}, {186, 0x05}, {187, 0x64}, {205, 0x00},              // PREAMP/SPEAKER
-    {206, 0x00}, {209, 0x14}, {218, 0x14},                           // EQUALIZER
+    {0, 0x00},   {2, 0x00},   {10, 0x3C},  {129, 0x14},               // FX1: FX2's head, type cleared
+    {130, 0x00}, {135, 0x3C}, {138, 0x32},                            // COMP
+    {139, 0x00}, {143, 0x64},                                         // WAH
+    {144, 0x00}, {155, 0x02}, {156, 0x00},                            // LOOP FX
+    {157, 0x00},                                                      // PRE LOOP FX
+    {158, 0x00}, {160, 0x04}, {165, 0x00},                            // OD/DS
+    {166, 0x00}, {186, 0x05}, {187, 0x64}, {205, 0x00},               // PREAMP/SPEAKER
+    {206, 0x00}, {209, 0x14}, {218, 0x14},                            // EQUALIZER
     {219, 0x00}, {221, 0x16}, {238, 0x00}, {258, 0x55}, {319, 0x01},  // FX2 rows +0, +19, +39, +100
-    {339, 0x14}, {419, 0x01}, {438, 0x0A},                           // FX2 rows +120, +200, last
-    {439, 0x00}, {442, 0x03}, {443, 0x10}, {464, 0x64},              // DELAY
-    {465, 0x00}, {473, 0x64},                                        // CHORUS
+    {339, 0x14}, {419, 0x01}, {438, 0x0A},                            // FX2 rows +120, +200, last
+    {439, 0x00}, {442, 0x03}, {443, 0x10}, {464, 0x64},               // DELAY
+    {465, 0x00}, {473, 0x64},                                         // CHORUS
     {474, 0x00}, {476, 0x02}, {477, 0x18}, {482, 0x05}, {483, 0x64},  // REVERB
-    {484, 0x01}, {489, 0x00}, {490, 0x50}, {493, 0x00},              // MASTER
-    {494, 0x00}, {495, 0x00},                                        // AMP CTL SW, SW2
+    {484, 0x01}, {489, 0x00}, {490, 0x50}, {493, 0x00},               // MASTER
+    {494, 0x00}, {495, 0x00},                                         // AMP CTL SW, SW2
     {496, 0x00}, {503, 0x0B}, {504, 0x0C}, {505, 0x07}, {509, 0x0D},  // FX CHAIN
-    {510, 'I'},  {519, 'H'},  {520, ' '},  {525, ' '},               // NAME
-    {526, 0x01}, {527, 0x00}, {528, 0x01}, {529, 0x04},              // CTL PEDAL, EXP PEDAL SW
-    {530, 0x01}, {532, 0x64},                                        // EXP PEDAL
+    {510, 'I'},  {519, 'H'},  {520, ' '},  {525, ' '},                // NAME
+    {526, 0x01}, {527, 0x00}, {528, 0x01}, {529, 0x04},               // CTL PEDAL, EXP PEDAL SW
+    {530, 0x01}, {532, 0x64},                                         // EXP PEDAL
     {533, 0x00}, {536, 0x11}, {541, 0x00}, {545, 0x04}, {549, 0x01},  // first KZ-4 assign
-    {652, 0x00}, {655, 0x11}, {668, 0x01},                           // last KZ-4 assign
-    {669, 0x32},                                                     // ASSIGN INPUT SENS
+    {652, 0x00}, {655, 0x11}, {668, 0x01},                            // last KZ-4 assign
+    {669, 0x32},                                                      // ASSIGN INPUT SENS
     {670, 0x00}, {673, 0x22}, {678, 0x07}, {682, 0x08}, {686, 0x01},  // first KZ-MAX assign
-    {857, 0x00}, {860, 0x22}, {865, 0x07}, {873, 0x01},              // last KZ-MAX assign
-    {874, 0x01}, {876, 0x64}, {877, 0x01}, {879, 0x64},              // ASSIGN EXP1, CC#7
+    {857, 0x00}, {860, 0x22}, {865, 0x07}, {873, 0x01},               // last KZ-MAX assign
+    {874, 0x01}, {876, 0x64}, {877, 0x01}, {879, 0x64},               // ASSIGN EXP1, CC#7
 };
 
 TEST(KZMaxImage, NewPatchHoldsEveryBlockDefault) {
@@ -79,10 +79,10 @@ TEST(KZMaxImage, PairFieldsAreTheSixtyNineNamed) {
   const auto& pairs = KZPL::kKZMaxPairOffsets;
   EXPECT_EQ(pairs.front(), 351);
   EXPECT_EQ(pairs[8], 489);
-  EXPECT_EQ(pairs[9], 535);                      // first KZ-4 assign +2
-  EXPECT_EQ(pairs[32], 533 + 17 * 7 + 6);        // last KZ-4 assign +6
-  EXPECT_EQ(pairs[33], 672);                     // first KZ-MAX assign +2
-  EXPECT_EQ(pairs.back(), 670 + 17 * 11 + 6);    // last KZ-MAX assign +6
+  EXPECT_EQ(pairs[9], 535);                    // first KZ-4 assign +2
+  EXPECT_EQ(pairs[32], 533 + 17 * 7 + 6);      // last KZ-4 assign +6
+  EXPECT_EQ(pairs[33], 672);                   // first KZ-MAX assign +2
+  EXPECT_EQ(pairs.back(), 670 + 17 * 11 + 6);  // last KZ-MAX assign +6
 }
 
 // The converters' image after unpacking: the block defaults but for three reverb bytes.
@@ -151,19 +151,18 @@ TEST_P(KZMaxPatchName, IsSixteenPrintableCharacters) {
   EXPECT_EQ(patch.GetSize(), 880);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KZMaxPatchName,
-    testing::Values(SNameCase{"short", "ab", "ab              "},
-                    SNameCase{"empty", "", "                "},
-                    SNameCase{"long", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"},
-                    SNameCase{"tab", "a\tb", "a b             "},
-                    SNameCase{"high", std::string("x\x80y\xE9", 4), "x y             "},
-                    SNameCase{"delete kept", "\x7F~}", "\x7F~}             "}),
-    [](const auto& info) {
-      std::string name = info.param.label;
-      for (char& c : name) c = c == ' ' ? '_' : c;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, KZMaxPatchName,
+                         testing::Values(SNameCase{"short", "ab", "ab              "},
+                                         SNameCase{"empty", "", "                "},
+                                         SNameCase{"long", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"},
+                                         SNameCase{"tab", "a\tb", "a b             "},
+                                         SNameCase{"high", std::string("x\x80y\xE9", 4), "x y             "},
+                                         SNameCase{"delete kept", "\x7F~}", "\x7F~}             "}),
+                         [](const auto& info) {
+                           std::string name = info.param.label;
+                           for (char& c : name) c = c == ' ' ? '_' : c;
+                           return name;
+                         });
 
 TEST(KZMaxPatch, CopyFromBufferAndBackGivesTheSameImage) {
   Image image{};
@@ -235,9 +234,7 @@ TEST(KZMaxPatch, CloneAndCopiesAreIndependent) {
 
 class KZMaxPatchArray : public testing::Test {
  protected:
-  static KZPL::CPatch& At(KZPL::CConcreteParameterArray<KZPL::CPatch>& array, std::size_t i) {
-    return *array.GetAt(i);
-  }
+  static KZPL::CPatch& At(KZPL::CConcreteParameterArray<KZPL::CPatch>& array, std::size_t i) { return *array.GetAt(i); }
   KZPL::CConcreteParameterArray<KZPL::CPatch> mArray;
 };
 
@@ -312,19 +309,18 @@ TEST_P(KZMaxPatchDiff, OrdersByColumn) {
   EXPECT_EQ(a.GetDiff(c.column, &b, c.thisRow, c.otherRow, c.descending), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KZMaxPatchDiff,
-    testing::Values(SDiffCase{"name_smaller", 1, "abc", "ABD", 5, 1, false, -1},
-                    SDiffCase{"name_case_decides", 1, "abc", "ABC", 1, 5, false, 1},
-                    SDiffCase{"name_equal_rows", 1, "same", "same", 1, 5, false, -1},
-                    SDiffCase{"name_equal_rows_descending", 1, "same", "same", 1, 5, true, 1},
-                    SDiffCase{"rows_only", 0, "", "", 7, 3, false, 1},
-                    SDiffCase{"rows_only_descending", 0, "", "", 7, 3, true, -1},
-                    SDiffCase{"rows_equal", 0, "", "", 3, 3, true, 0},
-                    SDiffCase{"memo1_prefix_smaller", 2, "ab", "abc", 9, 1, false, -1},
-                    SDiffCase{"memo4_larger", 5, "b", "A", 1, 9, false, 1},
-                    SDiffCase{"memo_high_bytes_unsigned", 3, "\xE9", "z", 1, 9, false, 1},
-                    SDiffCase{"other_column_rows", 6, "", "", 1, 2, false, -1}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, KZMaxPatchDiff,
+                         testing::Values(SDiffCase{"name_smaller", 1, "abc", "ABD", 5, 1, false, -1},
+                                         SDiffCase{"name_case_decides", 1, "abc", "ABC", 1, 5, false, 1},
+                                         SDiffCase{"name_equal_rows", 1, "same", "same", 1, 5, false, -1},
+                                         SDiffCase{"name_equal_rows_descending", 1, "same", "same", 1, 5, true, 1},
+                                         SDiffCase{"rows_only", 0, "", "", 7, 3, false, 1},
+                                         SDiffCase{"rows_only_descending", 0, "", "", 7, 3, true, -1},
+                                         SDiffCase{"rows_equal", 0, "", "", 3, 3, true, 0},
+                                         SDiffCase{"memo1_prefix_smaller", 2, "ab", "abc", 9, 1, false, -1},
+                                         SDiffCase{"memo4_larger", 5, "b", "A", 1, 9, false, 1},
+                                         SDiffCase{"memo_high_bytes_unsigned", 3, "\xE9", "z", 1, 9, false, 1},
+                                         SDiffCase{"other_column_rows", 6, "", "", 1, 2, false, -1}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

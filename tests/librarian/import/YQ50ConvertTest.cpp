@@ -110,8 +110,8 @@ class YQ50Convert : public testing::Test {
 };
 
 TEST_F(YQ50Convert, PlainBytesLandAtTheirOffsets) {
-  const int kPlain[][2] = {{0, 0}, {2, 141}, {18, 4}, {27, 13}, {31, 71}, {57, 158}, {111, 206}, {121, 219},
-                           {139, 349}, {250, 348}, {281, 491}, {295, 510}, {310, 525}};
+  const int kPlain[][2] = {{0, 0},     {2, 141},   {18, 4},    {27, 13},   {31, 71},   {57, 158}, {111, 206},
+                           {121, 219}, {139, 349}, {250, 348}, {281, 491}, {295, 510}, {310, 525}};
   for (const auto& c : kPlain) {
     mSource.fill(0);
     S(1, 3);   // no wah: FX1 keeps its switch
@@ -146,19 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
         SRuleCase{"tm_type_5_source_forces_4", {{1, 5}, {13, 7}}, 2, 4},
         SRuleCase{"tm_type_5_source_sets_28", {{1, 5}, {13, 7}}, 28, 4},
         SRuleCase{"byte14_source_5", {{1, 5}, {14, 9}}, 29, 50}, SRuleCase{"byte14_type_4", {{1, 2}, {14, 9}}, 29, 9},
-        SRuleCase{"byte14_other_type", {{1, 0}, {14, 9}}, 34, 9}, SRuleCase{"byte15_source_5", {{1, 5}, {15, 9}}, 30, 70},
-        SRuleCase{"byte15_other_type", {{1, 3}, {15, 9}}, 35, 9}, SRuleCase{"byte16_source_5", {{1, 5}, {16, 9}}, 32, 0x32},
-        SRuleCase{"byte16_type_4", {{1, 2}, {16, 9}}, 32, 9}, SRuleCase{"byte16_other_type", {{1, 3}, {16, 9}}, 37, 9},
-        SRuleCase{"acs_type_0", {{17, 0}}, 3, 7}, SRuleCase{"acs_type_2", {{17, 2}}, 3, 3},
-        SRuleCase{"acs_type_past_table", {{17, 7}}, 3, 0x00}, SRuleCase{"od_type_0", {{58, 0}}, 160, 1},
-        SRuleCase{"od_type_24", {{58, 24}}, 160, 32}, SRuleCase{"od_type_past_table", {{58, 25}}, 160, 4},
-        SRuleCase{"pre_channel_on", {{65, 2}}, 169, 1}, SRuleCase{"pre_channel_off", {{65, 0}}, 169, 0},
-        SRuleCase{"fx2_off", {{121, 1}, {122, 16}}, 219, 0}, SRuleCase{"fx2_type", {{122, 17}}, 221, 21},
-        SRuleCase{"fx2_type_past_table", {{122, 24}}, 221, 0x16}, SRuleCase{"chain_first", {{283, 2}}, 496, 4},
-        SRuleCase{"chain_second", {{284, 11}}, 497, 13}, SRuleCase{"chain_third", {{285, 3}}, 500, 5},
-        SRuleCase{"chain_last", {{294, 1}}, 509, 1}, SRuleCase{"delay_coarse_not_stored", {{253, 3}}, 442, 0},
-        SRuleCase{"pre_a_type", {{66, 3}}, 172, 1}, SRuleCase{"pre_a_speaker", {{75, 9}}, 183, 6},
-        SRuleCase{"pre_a_plain", {{80, 44}}, 188, 44}, SRuleCase{"pre_b_channel_0", {{65, 0}, {81, 4}, {96, 9}}, 189, 5},
+        SRuleCase{"byte14_other_type", {{1, 0}, {14, 9}}, 34, 9},
+        SRuleCase{"byte15_source_5", {{1, 5}, {15, 9}}, 30, 70},
+        SRuleCase{"byte15_other_type", {{1, 3}, {15, 9}}, 35, 9},
+        SRuleCase{"byte16_source_5", {{1, 5}, {16, 9}}, 32, 0x32}, SRuleCase{"byte16_type_4", {{1, 2}, {16, 9}}, 32, 9},
+        SRuleCase{"byte16_other_type", {{1, 3}, {16, 9}}, 37, 9}, SRuleCase{"acs_type_0", {{17, 0}}, 3, 7},
+        SRuleCase{"acs_type_2", {{17, 2}}, 3, 3}, SRuleCase{"acs_type_past_table", {{17, 7}}, 3, 0x00},
+        SRuleCase{"od_type_0", {{58, 0}}, 160, 1}, SRuleCase{"od_type_24", {{58, 24}}, 160, 32},
+        SRuleCase{"od_type_past_table", {{58, 25}}, 160, 4}, SRuleCase{"pre_channel_on", {{65, 2}}, 169, 1},
+        SRuleCase{"pre_channel_off", {{65, 0}}, 169, 0}, SRuleCase{"fx2_off", {{121, 1}, {122, 16}}, 219, 0},
+        SRuleCase{"fx2_type", {{122, 17}}, 221, 21}, SRuleCase{"fx2_type_past_table", {{122, 24}}, 221, 0x16},
+        SRuleCase{"chain_first", {{283, 2}}, 496, 4}, SRuleCase{"chain_second", {{284, 11}}, 497, 13},
+        SRuleCase{"chain_third", {{285, 3}}, 500, 5}, SRuleCase{"chain_last", {{294, 1}}, 509, 1},
+        SRuleCase{"delay_coarse_not_stored", {{253, 3}}, 442, 0}, SRuleCase{"pre_a_type", {{66, 3}}, 172, 1},
+        SRuleCase{"pre_a_speaker", {{75, 9}}, 183, 6}, SRuleCase{"pre_a_plain", {{80, 44}}, 188, 44},
+        SRuleCase{"pre_b_channel_0", {{65, 0}, {81, 4}, {96, 9}}, 189, 5},
         SRuleCase{"pre_b_channel_1_speaker", {{65, 1}, {90, 13}, {105, 2}}, 200, 9},
         SRuleCase{"pre_b_channel_2", {{65, 2}, {81, 4}, {96, 9}}, 189, 11},
         SRuleCase{"pre_b_channel_2_speaker", {{65, 2}, {90, 13}, {105, 2}}, 200, 2},
@@ -179,7 +181,7 @@ TEST_F(YQ50Convert, DelayTime) {
 
 TEST_F(YQ50Convert, WahInFx1Position) {
   // Source chain values that give the KZ-MAX default chain.
-  const int kChain[][2] = {{283, 0}, {284, 1}, {285, 2}, {286, 3}, {287, 4}, {288, 9},
+  const int kChain[][2] = {{283, 0},  {284, 1}, {285, 2}, {286, 3}, {287, 4}, {288, 9},
                            {289, 10}, {290, 5}, {291, 6}, {292, 7}, {293, 8}, {294, 11}};
   for (const auto& c : kChain) S(c[0], c[1]);
   S(0, 1);  // FX1 on
@@ -265,8 +267,8 @@ TEST_F(YQ50Convert, AssignTargetsAndTimes) {
 
 TEST_F(YQ50Convert, AssignTargetsOfAMovedWahUseTheTouchTable) {
   S(1, 1);
-  S(7, 30);  // w2
-  S(11, 20); // w6
+  S(7, 30);   // w2
+  S(11, 20);  // w6
   SetAssign(0, 5, 0, 1, 0);
   SetAssign(7, 12, 0, 1, 0);
   Convert();
@@ -303,8 +305,8 @@ TEST_F(YQ50Convert, PatchBytesAreWrittenAndReadThroughTheMap) {
   EXPECT_EQ(D(510), 'Y');
   EXPECT_EQ(KZPL::ReadOutPatchByYQ50(mImage.data(), 295), 'Y');
   const ImportTest::Image before = mImage;
-  KZPL::WriteOutPatchByYQ50(mImage.data(), 28, 9);    // no place
-  KZPL::WriteOutPatchByYQ50(mImage.data(), 400, 9);   // past the map
+  KZPL::WriteOutPatchByYQ50(mImage.data(), 28, 9);   // no place
+  KZPL::WriteOutPatchByYQ50(mImage.data(), 400, 9);  // past the map
   KZPL::WriteOutPatchByYQ50(mImage.data(), -1, 9);
   EXPECT_EQ(mImage, before);
 }

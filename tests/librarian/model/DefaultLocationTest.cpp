@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 using KZTest::P;
 using KZTest::SpecOf;
 
-std::string NameOf(const FSSpec& spec) { return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]); }
+std::string NameOf(const FSSpec& spec) {
+  return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
 
 FSSpec MakeSpec(SInt16 vRefNum, SInt32 parID, std::string_view name) {
   FSSpec spec;
@@ -84,8 +86,10 @@ TEST_F(DefaultLocation, EveryKindKeepsItsOwnLocation) {
 // holds a section's tag does not make a later save land in another section.
 TEST_F(DefaultLocation, NamesOfAnyFormComeBackAfterARestart) {
   const std::string names[] = {
-      "Live, 2024.mid", "a, b.mql", "  leading blanks", "trailing blanks  ", "line\r\nend", "[Default Location KZ3].mid",
-      "\"quoted\".kzl", "back\\slash", "\x95\x5C\x83\x5B, \x83\x5D.mid", std::string(63, ','),
+      "Live, 2024.mid",     "a, b.mql",    "  leading blanks",
+      "trailing blanks  ",  "line\r\nend", "[Default Location KZ3].mid",
+      "\"quoted\".kzl",     "back\\slash", "\x95\x5C\x83\x5B, \x83\x5D.mid",
+      std::string(63, ','),
   };
   const FSVolumeRefNum volume = -100;
   for (const std::string& name : names) {

@@ -7,10 +7,10 @@
 
 #include "librarian/model/FileDocument.h"
 #include "librarian/model/InitialFileDocument.h"
+#include "tests/librarian/model/ModelTestSupport.h"
 #include "tests/support/FileFailures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UnusualFiles.h"
-#include "tests/librarian/model/ModelTestSupport.h"
 
 using namespace ModelTest;
 namespace fs = std::filesystem;
@@ -167,23 +167,23 @@ std::vector<ReadCase> ReadCases() {
       {"count 3 with two records", Join({Header(3), one, Good("TWO")}), false, kBadType, {"ONE", "TWO"}},
       {"half a record size", Join({Header(2), one, Bytes{0x00, 0x00}}), false, kBadType, {"ONE"}},
       {"record size 0", Join({Header(2), one, Bytes{0, 0, 0, 0}}), false, kBadType, {"ONE"}},
-      {"record one byte short", Join({Header(2), one, Cut(Good("TWO"), Good("TWO").size() - 1)}), false, kNotLoaded,
+      {"record one byte short",
+       Join({Header(2), one, Cut(Good("TWO"), Good("TWO").size() - 1)}),
+       false,
+       kNotLoaded,
        {"ONE"}},
       {"record size far beyond the file", hugeSize, false, kNotLoaded, {}},
       {"two blocks", Join({Header(2), one, twoBlocks}), false, kBadType, {"ONE"}},
       {"no block", Join({Header(1), Record(Body({}, {"", "", "", ""}))}), false, kBadType, {}},
-      {"block of 2000 bytes", Join({Header(1), Record(Body({Bytes(2000, 0)}, {"", "", "", ""}))}), false, kBadType,
-       {}},
-      {"block of 2179 bytes", Join({Header(1), Record(Body({Bytes(2179, 0)}, {"", "", "", ""}))}), false, kBadType,
-       {}},
+      {"block of 2000 bytes", Join({Header(1), Record(Body({Bytes(2000, 0)}, {"", "", "", ""}))}), false, kBadType, {}},
+      {"block of 2179 bytes", Join({Header(1), Record(Body({Bytes(2179, 0)}, {"", "", "", ""}))}), false, kBadType, {}},
       {"block larger than its record", Join({Header(1), Record(shortBlock)}), false, kBadType, {}},
       {"block count alone", Join({Header(1), Record(countOnly)}), false, kBadType, {}},
       {"memos missing", Join({Header(1), Record(noMemos)}), true, kNoMessage, {"BARE"}},
       {"last memo without its end", Join({Header(1), Record(openMemo)}), true, kNoMessage, {"OPEN"}},
       {"counts of other types", otherTypes, true, kNoMessage, {"ONE"}},
       {"bytes after the last record", Join({Header(1), one, Bytes(10, 0x55)}), true, kNoMessage, {"ONE"}},
-      {"more memos than four", Join({Header(1), Good("MANY", {"1", "2", "3", "4", "5"})}), true, kNoMessage,
-       {"MANY"}},
+      {"more memos than four", Join({Header(1), Good("MANY", {"1", "2", "3", "4", "5"})}), true, kNoMessage, {"MANY"}},
   };
 }
 
@@ -242,13 +242,21 @@ TEST_F(LibraryFileTest, ReadingWhatIsNoPlainFile) {
          fs::create_directory(mDir / "folder.mql");
          return PathOf("folder.mql");
        },
-       false, kNotLoaded, {"OLD"}},
+       false,
+       kNotLoaded,
+       {"OLD"}},
       {"a pipe with a library file", [&] { return Feed("good.pipe", two); }, true, kNoMessage, {"ONE", "TWO"}},
       {"a pipe with an empty list", [&] { return Feed("empty.pipe", Header(0)); }, true, kNoMessage, {}},
-      {"a pipe with a cut record", [&] { return Feed("cut.pipe", Cut(two, two.size() - 1)); }, false, kNotLoaded,
+      {"a pipe with a cut record",
+       [&] { return Feed("cut.pipe", Cut(two, two.size() - 1)); },
+       false,
+       kNotLoaded,
        {"ONE"}},
-      {"a pipe with a record larger than anything it holds", [&] { return Feed("endless.pipe", endless); }, false,
-       kNotLoaded, {}},
+      {"a pipe with a record larger than anything it holds",
+       [&] { return Feed("endless.pipe", endless); },
+       false,
+       kNotLoaded,
+       {}},
       {"a pipe with no library file", [&] { return Feed("other.pipe", Bytes(300, 'x')); }, false, kBadType, {"OLD"}},
       {"a file larger than memory",
        [&] {
@@ -257,7 +265,9 @@ TEST_F(LibraryFileTest, ReadingWhatIsNoPlainFile) {
          if (!KZTest::MakeSparseFile(path)) return std::string();
          return path;
        },
-       false, kNotLoaded, {}},
+       false,
+       kNotLoaded,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,9 +446,9 @@ TEST_F(InitialFileTest, TheBuiltFileHoldsThePlainTemplate) {
 }
 
 TEST_F(InitialFileTest, NewPatchesCopyTheTemplate) {
-  const std::string path = Write("template.mql", Join({Header(2), Record(Body({PatchImage("TEMPLATE", 0x2A)},
-                                                                              {"t1", "t2", "t3", "t4"})),
-                                                       Good("SECOND")}));
+  const std::string path =
+      Write("template.mql",
+            Join({Header(2), Record(Body({PatchImage("TEMPLATE", 0x2A)}, {"t1", "t2", "t3", "t4"})), Good("SECOND")}));
   ASSERT_TRUE(InitialFileDocument().ReadInitialFile(path));
   CConcreteParameterArray<CPatch> array;
   array.Resize(3);

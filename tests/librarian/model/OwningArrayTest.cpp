@@ -56,26 +56,32 @@ TEST_F(OwningArrayTest, EditsMoveOwnershipInAndOut) {
     const char* after;
   } cases[] = {
       {"push_back", [](CArray& a) { a.push_back(Make("d")); }, "a b c d "},
-      {"insert in the middle", [](CArray& a) {
+      {"insert in the middle",
+       [](CArray& a) {
          std::vector<std::unique_ptr<CElement>> more;
          more.push_back(Make("x"));
          more.push_back(Make("y"));
          a.Insert(1, std::move(more));
-       }, "a x y b c "},
-      {"insert at the end", [](CArray& a) {
+       },
+       "a x y b c "},
+      {"insert at the end",
+       [](CArray& a) {
          std::vector<std::unique_ptr<CElement>> more;
          more.push_back(Make("x"));
          a.Insert(a.size(), std::move(more));
-       }, "a b c x "},
+       },
+       "a b c x "},
       {"replace hands back the former", [](CArray& a) { EXPECT_EQ(a.Replace(1, Make("x"))->mName, "b"); }, "a x c "},
       {"release leaves the slot empty", [](CArray& a) { EXPECT_EQ(a.Release(0)->mName, "a"); }, "- b c "},
       {"erase one", [](CArray& a) { a.Erase(1); }, "a c "},
       {"erase a range", [](CArray& a) { a.Erase(0, 2); }, "c "},
-      {"erase the empty slots", [](CArray& a) {
+      {"erase the empty slots",
+       [](CArray& a) {
          a.Release(0);
          a.Release(2);
          a.EraseEmpty();
-       }, "b "},
+       },
+       "b "},
       {"exchange", [](CArray& a) { a.Exchange(0, 2); }, "c b a "},
       {"clear", [](CArray& a) { a.clear(); }, ""},
   };
@@ -121,9 +127,8 @@ TEST_F(OwningArrayTest, ReadsAsPointers) {
   EXPECT_EQ(found - array.begin(), 1);
   EXPECT_EQ(array.begin()[2], array[2]);
   EXPECT_EQ(*(array.end() - 1), array.back());
-  EXPECT_TRUE(std::is_sorted(array.begin(), array.end(), [](const CElement* x, const CElement* y) {
-    return x->mName < y->mName;
-  }));
+  EXPECT_TRUE(std::is_sorted(array.begin(), array.end(),
+                             [](const CElement* x, const CElement* y) { return x->mName < y->mName; }));
   EXPECT_TRUE(CArray().empty());
 }
 

@@ -82,9 +82,15 @@ TEST(ParameterAddressTest, ProgressTexts) {
     int number;
     const char* expected;
   } cases[] = {
-      {kUser, 0, "User Patch U01-1"}, {kUser, 7, "User Patch U02-4"},  {kUser, 199, "User Patch U50-4"},
-      {kUser, 4, "User Patch U02-1"}, {kTemp, 0, "Temporary Patch"},   {kTemp, 150, "Temporary Patch"},
-      {0x22, 7, ""},                  {0x31, 7, ""},                   {0x10, 0, ""},
+      {kUser, 0, "User Patch U01-1"},
+      {kUser, 7, "User Patch U02-4"},
+      {kUser, 199, "User Patch U50-4"},
+      {kUser, 4, "User Patch U02-1"},
+      {kTemp, 0, "Temporary Patch"},
+      {kTemp, 150, "Temporary Patch"},
+      {0x22, 7, ""},
+      {0x31, 7, ""},
+      {0x10, 0, ""},
       {0x01, 0, ""},
   };
   const CParameterAddress map;

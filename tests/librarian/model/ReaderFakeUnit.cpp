@@ -91,8 +91,8 @@ void CFakeUnit::Receive(const Bytes& message, std::deque<Bytes>& answers) {
     std::vector<Bytes> dataSets;
     for (std::size_t at = offset; at < end; at += mChunk) {
       const std::size_t stop = std::min(at + mChunk, end);
-      dataSets.push_back(Dt1(mDeviceId, address + UInt32(at - offset), Bytes(memory->begin() + long(at),
-                                                                             memory->begin() + long(stop))));
+      dataSets.push_back(Dt1(mDeviceId, address + UInt32(at - offset),
+                             Bytes(memory->begin() + long(at), memory->begin() + long(stop))));
     }
     if (mAlterAnswer) mAlterAnswer(dataSets, mRequests.size() - 1);
     answers.insert(answers.end(), dataSets.begin(), dataSets.end());
@@ -120,8 +120,7 @@ void CUnitOutDevice::SendMessage(const Bytes& bytes) {
   if (mAnswers) mAnswers->mQueue.insert(mAnswers->mQueue.end(), answers.begin(), answers.end());
   // 0.32 ms a byte from the start of the send.
   const UInt64 wire = bytes.size() * 320;
-  while (Microseconds() - start < wire) {
-  }
+  while (Microseconds() - start < wire) {}
   mSent.push_back({bytes, start, Microseconds()});
 }
 

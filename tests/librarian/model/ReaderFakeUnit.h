@@ -126,11 +126,11 @@ class CTransferSetup {
   StTimeScale mScale;
 
  public:
-  CUnitInDevice* mInDevice;    // owned by the registry
-  CUnitOutDevice* mOutDevice;  // owned by the registry
-  CRecordingErrorOut* mErrors; // owned by the framework object
-  CAppReader* mReader;         // owned by the domain
-  CWriter* mWriter;            // owned by the domain
+  CUnitInDevice* mInDevice;     // owned by the registry
+  CUnitOutDevice* mOutDevice;   // owned by the registry
+  CRecordingErrorOut* mErrors;  // owned by the framework object
+  CAppReader* mReader;          // owned by the domain
+  CWriter* mWriter;             // owned by the domain
 };
 
 // A DT1 of the unit, its checksum set.

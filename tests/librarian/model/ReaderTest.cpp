@@ -34,19 +34,19 @@ TEST_F(ReaderTest, ReadingRows3And7RequestsTheirPatchesAndStoresThem) {
   const long elapsed = CZubTimeCounter::GetCurrentTime() - start;
 
   EXPECT_EQ(mSetup.Sent("identity"), std::vector<Bytes>{kIdentityRequest});
-  EXPECT_EQ(mSetup.Sent("RQ1"),
-            (std::vector<Bytes>{
-                {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5A, 0xF7},
-                {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x07, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x56, 0xF7}}));
+  EXPECT_EQ(
+      mSetup.Sent("RQ1"),
+      (std::vector<Bytes>{
+          {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x5A, 0xF7},
+          {0xF0, 0x41, 0x10, 0x00, 0x00, 0x60, 0x11, 0x10, 0x07, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0x56, 0xF7}}));
   for (int row = 0; row < TransferTest::kUserPatches; ++row) {
     SCOPED_TRACE(row);
     const bool read = row == 3 || row == 7;
     EXPECT_EQ(Image(mSetup.mData, row), read ? mSetup.mUnit.mUser[std::size_t(row)] : Old(row));
     EXPECT_EQ(Memo(row).empty(), read);
   }
-  EXPECT_EQ(mSetup.mProgress.mCalls,
-            (std::vector<std::string>{"Start 2 '' 1", "Step 1", "Text User Patch U01-4", "Step 2",
-                                      "Text User Patch U02-4", "End"}));
+  EXPECT_EQ(mSetup.mProgress.mCalls, (std::vector<std::string>{"Start 2 '' 1", "Step 1", "Text User Patch U01-4",
+                                                               "Step 2", "Text User Patch U02-4", "End"}));
   EXPECT_TRUE(mSetup.mErrors->mTexts.empty());
   EXPECT_EQ(mSetup.Reader().mState, CZubMidiRequester::RequestIdle);
   EXPECT_FALSE(mSetup.Reader().IsSmfMode());
@@ -76,7 +76,8 @@ TEST_F(ReaderTest, EachStoreSuspendsTheInputQueues) {
 
 TEST_F(ReaderTest, DataForAnotherPatchGoesToItsOwnRow) {
   const Bytes other = TransferTest::PatchImage("STRAY 5", 55);
-  mSetup.mUnit.mExtraAnswers = {TransferTest::Dt1(0x10, 0x02000000 + 5 * 0x4000, Bytes(other.begin(), other.begin() + 242))};
+  mSetup.mUnit.mExtraAnswers = {
+      TransferTest::Dt1(0x10, 0x02000000 + 5 * 0x4000, Bytes(other.begin(), other.begin() + 242))};
   EXPECT_TRUE(Read(0x21, {3}));
   Bytes expected = Old(5);
   std::copy(other.begin(), other.begin() + 242, expected.begin());
@@ -163,17 +164,20 @@ TEST_F(ReaderTest, APatchThatDoesNotArriveWholeFailsTheRead) {
     bool firstRead;        // whether row 3 holds the unit's patch afterwards
   } cases[] = {
       {"no patch answered", [](DataSets& sets, std::size_t) { sets.clear(); }, 1, false},
-      {"only the first patch answered", [](DataSets& sets, std::size_t request) {
+      {"only the first patch answered",
+       [](DataSets& sets, std::size_t request) {
          if (request > 0) sets.clear();
        },
        2, true},
-      {"data sets for another device ID", [](DataSets& sets, std::size_t) {
+      {"data sets for another device ID",
+       [](DataSets& sets, std::size_t) {
          for (Bytes& set : sets) set = TransferTest::Dt1(0x11, 0x02000000 + 3 * 0x4000, Bytes(242, 0x11));
        },
        1, false},
       {"a garbled checksum", [](DataSets& sets, std::size_t) { sets[4][sets[4].size() - 2] ^= 0x01; }, 1, false},
       {"one data set missing", [](DataSets& sets, std::size_t) { sets.erase(sets.begin() + 8); }, 1, false},
-      {"one byte short", [](DataSets& sets, std::size_t) {
+      {"one byte short",
+       [](DataSets& sets, std::size_t) {
          Bytes& last = sets.back();
          last.erase(last.end() - 3);
          last[last.size() - 2] = 0;

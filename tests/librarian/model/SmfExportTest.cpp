@@ -135,8 +135,15 @@ TEST_F(SmfExport, AllPatchesReadBackByMidicsv) {
     EXPECT_EQ(e[3], "254");
     // 41H 10H 00H 00H 60H 12H, then the address of patch n, block k.
     const long n = sysex / 9, k = sysex % 9;
-    const std::vector<std::string> head = {"65", "16", "0", "0", "96", "18", std::to_string(16 + n / 128),
-                                           std::to_string(n % 128), std::to_string(242 * k / 128),
+    const std::vector<std::string> head = {"65",
+                                           "16",
+                                           "0",
+                                           "0",
+                                           "96",
+                                           "18",
+                                           std::to_string(16 + n / 128),
+                                           std::to_string(n % 128),
+                                           std::to_string(242 * k / 128),
                                            std::to_string(242 * k % 128)};
     EXPECT_EQ(std::vector<std::string>(e.begin() + 4, e.begin() + 14), head) << i;
     EXPECT_EQ(e.back(), "247");

@@ -89,7 +89,11 @@ TEST_F(SmfImport, WhatTheSetUpUnitWouldNotTakeIsSkipped) {
   };
   const std::vector<Case> cases = {
       {"another device ID", [](CZubMidiOut& out) { out.mDeviceId = 0x11; }, 0x21},
-      {"another model ID", [](CZubMidiOut& out) { out.mModelId = {0x00, 0x60}; }, 0x21},
+      {"another model ID",
+       [](CZubMidiOut& out) {
+         out.mModelId = {0x00, 0x60};
+       },
+       0x21},
       {"another manufacturer", [](CZubMidiOut& out) { out.mVenderId = 0x42; }, 0x21},
       {"the temporary patch", [](CZubMidiOut&) {}, 0x11},
   };

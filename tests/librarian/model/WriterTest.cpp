@@ -133,10 +133,12 @@ TEST_F(WriterTest, FailuresReportAndWriteNothing) {
       {"the unit does not answer", [](CTransferSetup& s) { s.mUnit.mIdentityReply.clear(); }, {2}},
       {"another family answers", [](CTransferSetup& s) { s.mUnit.mIdentityReply[7] = 0x03; }, {2}},
       // Without a reader the unit cannot be confirmed.
-      {"no reader in the domain", [](CTransferSetup& s) {
+      {"no reader in the domain",
+       [](CTransferSetup& s) {
          s.In().mReceiver = nullptr;
          Domain().SetReader(std::unique_ptr<CAppReader>());
-       }, {2}},
+       },
+       {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

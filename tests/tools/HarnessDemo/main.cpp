@@ -32,8 +32,11 @@ class CDemoApplication : public LApplication {
 
   void MakeMenuBar() override {
     auto* bar = new LMenuBar(0);
-    auto* file = new LMenu(129, reinterpret_cast<ConstStringPtr>("\x04" "File"));
-    file->InsertCommand(reinterpret_cast<ConstStringPtr>("\x03" "New"), cmd_New, 0);
+    auto* file = new LMenu(129, reinterpret_cast<ConstStringPtr>("\x04"
+                                                                 "File"));
+    file->InsertCommand(reinterpret_cast<ConstStringPtr>("\x03"
+                                                         "New"),
+                        cmd_New, 0);
     SetItemCmd(file->GetMacMenuH(), 1, 'N');
     bar->InstallMenu(file, 0);
   }

@@ -63,8 +63,8 @@ class CarbonDialogHandler : public SupportsTest::ScriptedTest {
   void SetUp() override {
     ScriptedTest::SetUp();
     DispatchPendingEvents();
-    auto* window = new LWindow(LWindow::kind_MovableModal, Rect{200, 200, 300, 400}, 0,
-                               SupportsTest::P("Test dialog"), &mApplication);
+    auto* window = new LWindow(LWindow::kind_MovableModal, Rect{200, 200, 300, 400}, 0, SupportsTest::P("Test dialog"),
+                               &mApplication);
     window->Show();
     mHandler = std::make_unique<StCarbonDialogHandler>(window, &mApplication);
     DispatchPendingEvents();

@@ -35,19 +35,19 @@ TEST(IsEqualExt, ComparesTheEndIgnoringCaseAndFromTheLastDotExactly) {
     bool equal;
   };
   const SCase cases[] = {
-      {"PATCHES.MQL", ".mql", true},       // the end, any case
+      {"PATCHES.MQL", ".mql", true},  // the end, any case
       {"Live.mql", ".mql", true},
       {"patches.mql.bak", ".mql", false},  // only the last dot counts
       {"song.midi", ".mid", true},         // the comparison ends with the extension
       {"SONG.MIDI", ".mid", false},        // ... and is exact
       {"song.MID", ".mid", true},
-      {"song.mi", ".mid", false},          // the name ends first
+      {"song.mi", ".mid", false},  // the name ends first
       {"mid", ".mid", false},
       {"nodot", ".mid", false},
-      {"a.b", "", true},                   // an empty extension matches any name with a dot
+      {"a.b", "", true},  // an empty extension matches any name with a dot
       {"nodot", "", false},
       {".mid", ".mid", true},
-      {"x.Mid", ".*d", true},              // a "*" skips to the next character after it, in any case
+      {"x.Mid", ".*d", true},  // a "*" skips to the next character after it, in any case
       {"x.mxyd", ".m*d", true},
       {"x.mxy", ".m*d", false},
       {"x.abc", ".*", true},
@@ -138,12 +138,9 @@ TEST_F(CustomFilterChooser, FoldersAndFilesOfAListedTypeAlwaysPass) {
     bool listed;
   };
   const SCase cases[] = {
-      {"Sub Folder", true, 0, true},
-      {"folder.txt", true, 0, true},
-      {"untyped", false, kMidiType, true},
-      {"untyped", false, FourCC("TEXT"), false},
-      {"notes.txt", false, 0, false},
-      {"song.midi", false, 0, true},
+      {"Sub Folder", true, 0, true},       {"folder.txt", true, 0, true},
+      {"untyped", false, kMidiType, true}, {"untyped", false, FourCC("TEXT"), false},
+      {"notes.txt", false, 0, false},      {"song.midi", false, 0, true},
   };
   SModalResponse response = ModalCancel(EModalLoop::OpenFile);
   response.whileShown = [&](OpaqueWindowPtr*) {

@@ -20,11 +20,10 @@ TEST_F(DialogUtilsAlert, EveryButtonOfEverySetGivesItsNumber) {
     short result;
   };
   const SCase cases[] = {
-      {UDialogUtils::btn_OK, 1, 1},
-      {UDialogUtils::btn_OKCancel, 1, 1},       {UDialogUtils::btn_OKCancel, 2, 2},
-      {UDialogUtils::btn_YesCancelNo, 1, 1},    {UDialogUtils::btn_YesCancelNo, 2, 2},
-      {UDialogUtils::btn_YesCancelNo, 3, 3},    // "No" of Yes/Cancel/No
-      {UDialogUtils::btn_YesNo, 1, 1},          {UDialogUtils::btn_YesNo, 2, 2},  // "No" of Yes/No
+      {UDialogUtils::btn_OK, 1, 1},          {UDialogUtils::btn_OKCancel, 1, 1},
+      {UDialogUtils::btn_OKCancel, 2, 2},    {UDialogUtils::btn_YesCancelNo, 1, 1},
+      {UDialogUtils::btn_YesCancelNo, 2, 2}, {UDialogUtils::btn_YesCancelNo, 3, 3},  // "No" of Yes/Cancel/No
+      {UDialogUtils::btn_YesNo, 1, 1},       {UDialogUtils::btn_YesNo, 2, 2},        // "No" of Yes/No
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "set " << c.buttons << ", button " << c.pressed);
@@ -52,9 +51,9 @@ TEST_F(DialogUtilsAlert, TheTextFormsShowTheSameMessage) {
 }
 
 TEST_F(DialogUtilsAlert, AnAlertThatCannotBeShownCountsAsCancel) {
-  EXPECT_EQ(UDialogUtils::Alert(static_cast<const unsigned char*>(nullptr), UDialogUtils::icon_Note,
-                                UDialogUtils::btn_YesNo),
-            2);
+  EXPECT_EQ(
+      UDialogUtils::Alert(static_cast<const unsigned char*>(nullptr), UDialogUtils::icon_Note, UDialogUtils::btn_YesNo),
+      2);
   EXPECT_FALSE(UDialogUtils::IsAlertOpened());
 }
 
@@ -62,13 +61,11 @@ TEST_F(DialogUtilsAlert, AnAlertThatCannotBeShownCountsAsCancel) {
 TEST_F(DialogUtilsAlert, RendersTheYesCancelNoAlert) {
   const auto picture = SupportsTest::ScreenshotPath("alert-yes-cancel-no.png");
   SModalResponse response = ModalButton(EModalLoop::Alert, 3);
-  response.whileShown = [&](OpaqueWindowPtr* window) {
-    EXPECT_EQ(RenderWindowToPNG(window, picture.string()), noErr);
-  };
+  response.whileShown = [&](OpaqueWindowPtr* window) { EXPECT_EQ(RenderWindowToPNG(window, picture.string()), noErr); };
   QueueModalResponse(std::move(response));
-  EXPECT_EQ(UDialogUtils::Alert(P("Unable to read initial file."), UDialogUtils::icon_Stop,
-                                UDialogUtils::btn_YesCancelNo),
-            3);
+  EXPECT_EQ(
+      UDialogUtils::Alert(P("Unable to read initial file."), UDialogUtils::icon_Stop, UDialogUtils::btn_YesCancelNo),
+      3);
 }
 
 }  // namespace

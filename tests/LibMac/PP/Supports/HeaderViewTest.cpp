@@ -304,10 +304,9 @@ TEST_F(HeaderTest, TheNewSizeIsTheDistanceToTheLineSoAReleaseWithoutAMoveCanStil
   for (const SCase& test : cases) {
     const Point point = At(*test.header, test.at, test.dh, test.dv);
     PostMouseEvent(kEventMouseUp, point, 0);
-    EXPECT_EQ(test.header->TrackResizing(test.grabbed, MouseDownAt(*test.header, point)), test.changed)
-        << test.what;
-    const UInt16 size = test.header->IsRowHeader() ? mTable->GetRowHeight(test.grabbed.row)
-                                                   : mTable->GetColWidth(test.grabbed.col);
+    EXPECT_EQ(test.header->TrackResizing(test.grabbed, MouseDownAt(*test.header, point)), test.changed) << test.what;
+    const UInt16 size =
+        test.header->IsRowHeader() ? mTable->GetRowHeight(test.grabbed.row) : mTable->GetColWidth(test.grabbed.col);
     EXPECT_EQ(size, test.size) << test.what;
   }
 }
@@ -418,8 +417,7 @@ TEST_F(HeaderTest, ASelectedOrPressedCellIsDrawnDown) {
   mWindow->Deactivate();
   Update();
   EXPECT_EQ(Hex(PortPixel(*mColumns, 72 + 80, 1)), Hex(RGBColor{0x9999, 0x9999, 0x9999}));
-  ASSERT_EQ(RenderWindowToPNG(mWindow->GetMacWindow(), SupportsTest::ScreenshotPath("HeadersInactive.png")),
-            noErr);
+  ASSERT_EQ(RenderWindowToPNG(mWindow->GetMacWindow(), SupportsTest::ScreenshotPath("HeadersInactive.png")), noErr);
 }
 
 TEST_F(HeaderTest, TextsStayWithTheirCellsAsColumnsAndRowsComeAndGo) {
@@ -454,7 +452,7 @@ TEST_F(HeaderTest, TextsStayWithTheirCellsAsColumnsAndRowsComeAndGo) {
 }
 
 TEST_F(HeaderTest, ScrollingARowOrColumnIntoTheFrameMovesAsLittleAsItCanAndTheHeadersFollow) {
-  mRows->InsertRows(22, 8);  // 30 rows of 20 in a frame of 274
+  mRows->InsertRows(22, 8);    // 30 rows of 20 in a frame of 274
   mColumns->InsertCols(4, 4);  // 8 columns of 80 in a frame of 432
   const auto scroll = [](const LView& view) {
     SPoint32 position;
@@ -499,10 +497,10 @@ TEST_F(HeaderTest, ALongTableScrolledToItsEndStillHitsAndDrawsItsCells) {
 // CTextTableView from its stream: cells of at most the maximum length.
 TEST(TextTableView, CellsHoldTextsUpToTheMaximumLength) {
   LDataStream stream;
-  stream << SInt32(7) << SInt16(200) << SInt16(100) << true << true << false << false << false << false
-         << SInt32(0) << SInt32(0) << SInt32(0) << SInt32(0);  // LPane (no super view)
+  stream << SInt32(7) << SInt16(200) << SInt16(100) << true << true << false << false << false << false << SInt32(0)
+         << SInt32(0) << SInt32(0) << SInt32(0);  // LPane (no super view)
   stream << SInt32(0) << SInt32(0) << SInt32(0) << SInt32(0) << SInt32(1) << SInt32(1) << false;  // LView
-  stream << SInt32(2) << SInt32(2) << SInt16(18) << SInt16(80) << SInt32(0) << SInt16(0);  // LTableView
+  stream << SInt32(2) << SInt32(2) << SInt16(18) << SInt16(80) << SInt32(0) << SInt16(0);         // LTableView
   stream << SInt16(0) << UInt8(5);  // CTableViewEx, CTextTableView
   stream.SetMarker(0, LStream::streamFrom_Start);
   CTextTableView table(&stream);

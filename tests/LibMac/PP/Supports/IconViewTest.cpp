@@ -14,8 +14,8 @@ namespace {
 class IconViewFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    mWindow = std::make_unique<LWindow>(LWindow::kind_Document, Rect{100, 100, 228, 228}, windAttr_CloseBox,
-                                        nullptr, nullptr);
+    mWindow = std::make_unique<LWindow>(LWindow::kind_Document, Rect{100, 100, 228, 228}, windAttr_CloseBox, nullptr,
+                                        nullptr);
     SPaneInfo pane;
     pane.paneID = 7;
     pane.width = 96;
@@ -38,9 +38,12 @@ class IconViewFixture : public ::testing::Test {
 
 TEST_F(IconViewFixture, LoadsTheBundlesIconWithOrWithoutItsExtensionInAnyCase) {
   const unsigned char* names[] = {
-      reinterpret_cast<const unsigned char*>("\x03" "App"),
-      reinterpret_cast<const unsigned char*>("\x08" "App.ICNS"),
-      reinterpret_cast<const unsigned char*>("\x08" "App.icns"),
+      reinterpret_cast<const unsigned char*>("\x03"
+                                             "App"),
+      reinterpret_cast<const unsigned char*>("\x08"
+                                             "App.ICNS"),
+      reinterpret_cast<const unsigned char*>("\x08"
+                                             "App.icns"),
   };
   for (const unsigned char* name : names) {
     EXPECT_TRUE(mIcon->LoadBundleIcnsFile(name, true)) << name + 1;
@@ -52,12 +55,17 @@ TEST_F(IconViewFixture, ANameThatLeadsToNoIconFailsAndLeavesNoIcon) {
   const unsigned char* names[] = {
       nullptr,
       reinterpret_cast<const unsigned char*>("\x00"),
-      reinterpret_cast<const unsigned char*>("\x05" ".icns"),
-      reinterpret_cast<const unsigned char*>("\x0A" "Nonexisting"),
-      reinterpret_cast<const unsigned char*>("\x0A" "Info.plist"),
+      reinterpret_cast<const unsigned char*>("\x05"
+                                             ".icns"),
+      reinterpret_cast<const unsigned char*>("\x0A"
+                                             "Nonexisting"),
+      reinterpret_cast<const unsigned char*>("\x0A"
+                                             "Info.plist"),
   };
   for (const unsigned char* name : names) {
-    ASSERT_TRUE(mIcon->LoadBundleIcnsFile(reinterpret_cast<const unsigned char*>("\x03" "App"), false));
+    ASSERT_TRUE(mIcon->LoadBundleIcnsFile(reinterpret_cast<const unsigned char*>("\x03"
+                                                                                 "App"),
+                                          false));
     EXPECT_FALSE(mIcon->LoadBundleIcnsFile(name, true));
     EXPECT_EQ(mIcon->GetIcon(), nullptr);
   }
@@ -68,7 +76,9 @@ TEST_F(IconViewFixture, DrawsTheIconCentredInItsFrameOnly) {
   const Rect frame{32, 16, 96, 112};
   EXPECT_EQ(TimerTextOutTest::CountDarkPixels(mWindow->GetMacWindow(), frame), 0);
 
-  ASSERT_TRUE(mIcon->LoadBundleIcnsFile(reinterpret_cast<const unsigned char*>("\x03" "App"), true));
+  ASSERT_TRUE(mIcon->LoadBundleIcnsFile(reinterpret_cast<const unsigned char*>("\x03"
+                                                                               "App"),
+                                        true));
   mWindow->UpdatePort();
   const WindowRef window = mWindow->GetMacWindow();
   // A square icon in a frame wider than high lies in the middle 64 by 64 pixels.

@@ -28,8 +28,8 @@ class CRecorder : public LListener {
 class RadioGroupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    mWindow = std::make_unique<LWindow>(LWindow::kind_Document, Rect{100, 100, 300, 400}, windAttr_CloseBox,
-                                        nullptr, nullptr);
+    mWindow = std::make_unique<LWindow>(LWindow::kind_Document, Rect{100, 100, 300, 400}, windAttr_CloseBox, nullptr,
+                                        nullptr);
     SPaneInfo groupPane;
     groupPane.paneID = 50;
     groupPane.width = 200;

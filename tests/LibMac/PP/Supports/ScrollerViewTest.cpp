@@ -139,9 +139,8 @@ TEST_F(ScrollerFixture, ArrowsAndPagesMoveEachLinkedViewByItsOwnFrame) {
   // A page of the scrolling view is 160 / 16 - 1 = 9 units; of the 40-pixel view 1 unit; of the 100-pixel
   // view 5 units.
   const Step steps[] = {
-      {kControlPageDownPart, 144, 16, 80},  {kControlPageDownPart, 288, 32, 160},
-      {kControlPageUpPart, 144, 16, 80},    {kControlDownButtonPart, 160, 32, 96},
-      {kControlUpButtonPart, 144, 16, 80},  {kControlIndicatorPart, 144, 16, 80},
+      {kControlPageDownPart, 144, 16, 80},   {kControlPageDownPart, 288, 32, 160}, {kControlPageUpPart, 144, 16, 80},
+      {kControlDownButtonPart, 160, 32, 96}, {kControlUpButtonPart, 144, 16, 80},  {kControlIndicatorPart, 144, 16, 80},
   };
   for (const Step& step : steps) {
     SendBar(step.part);

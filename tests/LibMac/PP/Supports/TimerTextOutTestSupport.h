@@ -37,9 +37,7 @@ inline UInt32 ContentPixel(WindowRef window, SInt16 h, SInt16 v) {
   return (UInt32(colour.red >> 8) << 16) | (UInt32(colour.green >> 8) << 8) | UInt32(colour.blue >> 8);
 }
 
-inline bool IsDark(UInt32 pixel) {
-  return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x80;
-}
+inline bool IsDark(UInt32 pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x80; }
 
 // Counts the dark pixels of a window's content within a rectangle of it.
 inline int CountDarkPixels(WindowRef window, const Rect& area) {

@@ -218,9 +218,12 @@ TEST(ReplaceString, ReplacesEachOccurrenceOnce) {
     std::string result;
   };
   const std::vector<Case> cases = {
-      {"a-b-c", "-", "+", true, "a+b+c"}, {"aa", "a", "aa", true, "aaaa"},  // text made by a replacement is not
-                                                                            // searched again
-      {"abc", "x", "y", false, "abc"},    {"abc", "", "y", false, "abc"},  {"abab", "ab", "", true, ""},
+      {"a-b-c", "-", "+", true, "a+b+c"},
+      {"aa", "a", "aa", true, "aaaa"},  // text made by a replacement is not
+                                        // searched again
+      {"abc", "x", "y", false, "abc"},
+      {"abc", "", "y", false, "abc"},
+      {"abab", "ab", "", true, ""},
   };
   for (const Case& c : cases) {
     std::string result = "stale";

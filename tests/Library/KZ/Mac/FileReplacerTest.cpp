@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Library/KZ/Mac/FileReplacer.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/FileFailures.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/UnusualFiles.h"
 
 namespace {
@@ -45,7 +45,8 @@ TEST(FileReplacer, WhereTheBytesGo) {
       {"through a link", [&] { fs::create_symlink("old", dir / "link"); }, "link", "old"},
       {"through a link to no file yet", [&] { fs::create_symlink(dir / "later", dir / "dangling"); }, "dangling",
        "later"},
-      {"links in a circle", [&] {
+      {"links in a circle",
+       [&] {
          fs::create_symlink("round2", dir / "round1");
          fs::create_symlink("round1", dir / "round2");
        },

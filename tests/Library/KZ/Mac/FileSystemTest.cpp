@@ -76,9 +76,7 @@ bool HasZombieChild() {
 
 class OpenByShellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    KZTest::WriteRecordingOpener(mFolder / "bin", mLog);
-  }
+  void SetUp() override { KZTest::WriteRecordingOpener(mFolder / "bin", mLog); }
 
   std::string OpenerLog() {
     EXPECT_TRUE(WaitFor([&] { return fs::exists(mLog); })) << "the opener never ran";
@@ -135,8 +133,7 @@ TEST(ModuleDirectoryTest, BundleIsFoundAroundTheExecutable) {
     ::waitpid(pid, &status, 0);
     ::unsetenv("KZ_MODULE_DIR_OUT");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.where;
-    EXPECT_EQ(KZTest::ReadText(out), (folder / c.expected).string() + "\n" + (folder / c.bundle).string())
-        << c.where;
+    EXPECT_EQ(KZTest::ReadText(out), (folder / c.expected).string() + "\n" + (folder / c.bundle).string()) << c.where;
   }
 }
 

@@ -77,20 +77,13 @@ int main(int argc, char** argv) {
   if (name == nullptr || std::getenv("KZ_PROBE_LOG") == nullptr) return 2;
   if (const char* events = std::getenv("KZ_PROBE_EVENTS")) gLeft = std::atoi(events);
   switch (BecomeSingleInstance(name, argc, argv)) {
-    case ESingleInstance::HandedOver:
-      std::printf("handed over\n");
-      return 0;
-    case ESingleInstance::Failed:
-      std::printf("failed\n");
-      return 3;
-    case ESingleInstance::Running:
-      break;
+    case ESingleInstance::HandedOver: std::printf("handed over\n"); return 0;
+    case ESingleInstance::Failed: std::printf("failed\n"); return 3;
+    case ESingleInstance::Running: break;
   }
   if (std::getenv("KZ_PROBE_LOOK") != nullptr) {
     const QPalette palette = QApplication::palette();
-    const auto hex = [&palette](QPalette::ColorRole role) {
-      return palette.color(role).name().mid(1).toStdString();
-    };
+    const auto hex = [&palette](QPalette::ColorRole role) { return palette.color(role).name().mid(1).toStdString(); };
     std::printf("look %s %s %s %s\n", QApplication::style()->name().toLower().toStdString().c_str(),
                 hex(QPalette::Window).c_str(), hex(QPalette::Base).c_str(), hex(QPalette::Text).c_str());
     return 0;
