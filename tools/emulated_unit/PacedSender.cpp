@@ -22,7 +22,8 @@ void CPacedSender::Post(Bytes message, std::size_t packetBytes, std::size_t pack
     const std::lock_guard<std::mutex> lock(mMutex);
     if (mStopping || message.empty()) return;
     if (packetBytes == 0) packetBytes = message.size();
-    mPending.push_back({std::move(message), packetBytes, std::max<std::size_t>(packetsPerList, 1), paced});
+    mPending.push_back(
+        {std::move(message), packetBytes, std::max<std::size_t>(packetsPerList, 1), paced, Microseconds()});
   }
   mChanged.notify_all();
 }
@@ -54,14 +55,14 @@ bool CPacedSender::WaitUntil(std::unique_lock<std::mutex>& lock, UInt64 when) {
   }
 }
 
-void CPacedSender::SendList(const UInt8* bytes, std::size_t count, std::size_t packetBytes) {
+void CPacedSender::SendList(const UInt8* bytes, std::size_t count, std::size_t packetBytes, MIDITimeStamp stamp) {
   const std::size_t packets = (count + packetBytes - 1) / packetBytes;
   // Every packet's header, and up to 7 bytes to align the next one.
   std::vector<UInt64> storage((kMIDIPacketListHeaderSize + packets * (kMIDIPacketHeaderSize + 7) + count) / 8 + 1);
   auto* list = reinterpret_cast<MIDIPacketList*>(storage.data());
   MIDIPacket* packet = MIDIPacketListInit(list);
   for (std::size_t at = 0; at < count && packet != nullptr; at += packetBytes) {
-    packet = MIDIPacketListAdd(list, storage.size() * 8, packet, 0, std::min(packetBytes, count - at), bytes + at);
+    packet = MIDIPacketListAdd(list, storage.size() * 8, packet, stamp, std::min(packetBytes, count - at), bytes + at);
   }
   if (packet != nullptr) MIDIReceived(mSource, list);
 }
@@ -77,16 +78,21 @@ void CPacedSender::Run() {
     const std::size_t size = pending.message.size();
     const std::size_t step =
         pending.packetBytes > size / pending.packetsPerList ? size : pending.packetBytes * pending.packetsPerList;
+    // A late wake-up of this thread does not slow the cable down: the lists it kept waiting go out at once,
+    // each stamped with its time on the cable, as a driver would take them from a cable it had not read.
+    UInt64 start = std::max(mCableFree, pending.posted);
     for (std::size_t at = 0; at < pending.message.size(); at += step) {
-      if (pending.paced && !WaitUntil(lock, mCableFree)) return;
+      if (pending.paced && !WaitUntil(lock, start)) return;
       if (mStopping) return;
       const std::size_t count = std::min(step, pending.message.size() - at);
       // The driver may wait for room; the queue stays open to Post meanwhile.
       lock.unlock();
-      SendList(pending.message.data() + at, count, pending.packetBytes);
+      SendList(pending.message.data() + at, count, pending.packetBytes, pending.paced ? start * 1000 : 0);
       lock.lock();
-      // Counted from the end of the hand-over: the driver stamped the list at some moment inside it.
-      if (pending.paced) mCableFree = Microseconds() + count * kByteMicroseconds;
+      if (pending.paced) {
+        start += count * kByteMicroseconds;
+        mCableFree = start;
+      }
     }
     mSending = false;
     mChanged.notify_all();

@@ -42,13 +42,16 @@ class CPacedSender {
     std::size_t packetBytes;
     std::size_t packetsPerList;
     bool paced;
+    // When it was queued (toolbox clock, microseconds): its first byte goes on the cable no earlier.
+    UInt64 posted;
   };
 
   void Run();
   // Waits on the toolbox clock until `when`; false when stopped meanwhile.
   bool WaitUntil(std::unique_lock<std::mutex>& lock, UInt64 when);
-  // Sends bytes as one list of packets of at most packetBytes each.
-  void SendList(const UInt8* bytes, std::size_t count, std::size_t packetBytes);
+  // Sends bytes as one list of packets of at most packetBytes each, stamped with `stamp` (0: when the driver
+  // takes them).
+  void SendList(const UInt8* bytes, std::size_t count, std::size_t packetBytes, MIDITimeStamp stamp);
 
   const MIDIEndpointRef mSource;
   std::mutex mMutex;
@@ -56,7 +59,8 @@ class CPacedSender {
   std::deque<SPending> mPending;
   bool mSending = false;
   bool mStopping = false;
-  // When the cable is free again (toolbox clock, microseconds).
+  // When the cable is free again (toolbox clock, microseconds): the end of the bytes before, on a cable that
+  // never waits for this thread.
   UInt64 mCableFree = 0;
   std::thread mThread;
 };
