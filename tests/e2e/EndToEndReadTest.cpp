@@ -66,10 +66,11 @@ TEST(EndToEndRead, TheTemporaryPatchGoesToTheListedRow) {
 }
 
 TEST(EndToEndRead, AllTwoHundredUserPatches) {
-  // 200 time-outs of 2.048 s; at 20 times the clock's speed about twenty seconds. The unit paces its answers
+  // 200 time-outs of 2.048 s; at 10 times the clock's speed about forty seconds. The unit paces its answers
   // on the same clock, so an answer (2295 bytes, 0.73 s on the cable) still fits in its patch's time-out; what
-  // does not scale is the real time of each wake-up on the way, which a faster clock multiplies.
-  CStartedApplication app(Fast(20.0));
+  // does not scale is the real time of each wake-up on the way, which a faster clock multiplies: here 130 ms of
+  // real time are left for it, which a loaded machine may take.
+  CStartedApplication app(Fast(10.0));
   std::vector<int> rows;
   for (int row = 0; row < kUserPatches; ++row) rows.push_back(row);
 
