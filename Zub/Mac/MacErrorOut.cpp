@@ -21,15 +21,6 @@ class StAlertOpened {
   bool& mFlag;
 };
 
-// Deactivates the program's windows while a system alert is up.
-class StDesktopDeactivated {
- public:
-  StDesktopDeactivated() { UDesktop::Deactivate(); }
-  ~StDesktopDeactivated() { UDesktop::Activate(); }
-  StDesktopDeactivated(const StDesktopDeactivated&) = delete;
-  StDesktopDeactivated& operator=(const StDesktopDeactivated&) = delete;
-};
-
 AlertType AlertTypeOfIcon(CZubTextOut::EDialogIcon icon) {
   switch (icon) {
     case CZubTextOut::IconNote: return kAlertNoteAlert;
@@ -103,7 +94,7 @@ SInt32 CMacErrorOut::Alert(EDialogType type, EDialogIcon icon, const char* text)
   UCursor::SetArrow();
   SInt16 itemHit = -1;
   {
-    const StDesktopDeactivated deactivated;
+    const StDesktopDeactivator deactivated;
     itemHit = AlertA(AlertTypeOfIcon(icon), message, CFSTR(""), &params);
   }
   CFRelease(message);
