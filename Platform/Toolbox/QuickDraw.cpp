@@ -1,6 +1,7 @@
 // The parts of QuickDraw that need no port: rectangle and point arithmetic, and the text script that byte
 // text is decoded in.
 #include "Platform/Toolbox/QuickDraw.h"
+#include "Platform/Toolbox/Script.h"
 
 #include <iconv.h>
 
@@ -17,15 +18,7 @@ std::optional<EQDTextScript>& ChosenTextScript() {
   return script;
 }
 
-EQDTextScript LocaleTextScript() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return std::string_view(value).starts_with("ja") ? EQDTextScript::Japanese : EQDTextScript::Roman;
-    }
-  }
-  return EQDTextScript::Roman;
-}
+EQDTextScript LocaleTextScript() { return IsJapaneseLocale() ? EQDTextScript::Japanese : EQDTextScript::Roman; }
 
 const char* ScriptEncoding(EQDTextScript script) { return script == EQDTextScript::Japanese ? "CP932" : "MACINTOSH"; }
 

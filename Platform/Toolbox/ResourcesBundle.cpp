@@ -6,6 +6,7 @@
 
 #include "Platform/Toolbox/Resources.h"
 #include "Platform/Toolbox/ResourcesInternal.h"
+#include "Platform/Toolbox/Script.h"
 
 #if __has_include("Resources/BuildTreeBundle.h")
 #include "Resources/BuildTreeBundle.h"
@@ -60,14 +61,7 @@ void SetMainBundlePath(const std::string& path) {
   ForgetLoadedResources();
 }
 
-std::string GetLocaleLocalization() {
-  // The first of these that is set decides, as for the locale's messages category.
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return std::string_view(value).starts_with("ja") ? "Japanese" : "English";
-  }
-  return "English";
-}
+std::string GetLocaleLocalization() { return IsJapaneseLocale() ? "Japanese" : "English"; }
 
 std::string GetBundleLocalization() {
   const std::string wanted = Settings().localization.empty() ? GetLocaleLocalization() : Settings().localization;

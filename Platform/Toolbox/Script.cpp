@@ -6,18 +6,6 @@
 
 namespace {
 
-// The locale that decides the language of messages decides the script too, so that resource texts in the
-// localisation's encoding are always read in the encoding they were written in.
-bool IsJapaneseLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return std::strncmp(value, "ja", 2) == 0;
-    }
-  }
-  return false;
-}
-
 ScriptCode SystemScript() { return IsJapaneseLocale() ? smJapanese : ScriptCode(smRoman); }
 
 ScriptCode Resolve(SInt16 script) {
@@ -27,6 +15,16 @@ ScriptCode Resolve(SInt16 script) {
 bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 }  // namespace
+
+// The locale that decides the language of messages decides the script too, so that resource texts in the
+// localisation's encoding are always read in the encoding they were written in.
+bool IsJapaneseLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::strncmp(value, "ja", 2) == 0;
+  }
+  return false;
+}
 
 long GetScriptManagerVariable(SInt16 selector) {
   switch (selector) {

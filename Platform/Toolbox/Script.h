@@ -25,6 +25,10 @@ enum : SInt16 {
   smScriptLang = 2,  // the script's default language
 };
 
+// Whether the locale is Japanese: the one fact behind the system script, the bundle's localisation and the
+// text script of drawing.
+bool IsJapaneseLocale();
+
 // The value of a selector; 0 for selectors this layer does not know.
 long GetScriptManagerVariable(SInt16 selector);
 // smScriptLang of smRoman or smJapanese (smSystemScript stands for the system script); 0 otherwise.
