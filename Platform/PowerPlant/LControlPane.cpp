@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/ControlTextHost.h"
 #include "Platform/PowerPlant/LStream.h"
 
 namespace {
@@ -43,10 +43,7 @@ void LControlPane::SetDescriptor(ConstStringPtr descriptor) {
 
 void LControlPane::SetTextTraitsID(ResIDT textTraitsID) {
   mTextTraitsID = textTraitsID;
-  if (HIViewRef control = mImp.PeekControl()) {
-    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-    SetControlFontStyle(control, &style);
-  }
+  PP_TextHost::ApplyTextTraits(mImp, mTextTraitsID);
 }
 
 SInt16 LControlPane::FindHotSpot(Point point) const {
@@ -82,8 +79,7 @@ HIViewRef LControlPane::Make(WindowRef window, const Rect& bounds) {
 }
 
 void LControlPane::ControlMade(HIViewRef control) {
-  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-  SetControlFontStyle(control, &style);
+  PP_TextHost::ApplyTextTraits(control, mTextTraitsID);
   SetControl32BitMinimum(control, mMinValue);
   SetControl32BitMaximum(control, mMaxValue);
   SetControl32BitValue(control, mValue);

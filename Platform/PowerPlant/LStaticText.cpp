@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/ControlTextHost.h"
 #include "Platform/PowerPlant/LStream.h"
 
 LStaticText::LStaticText(const SPaneInfo& paneInfo, ConstStringPtr text, ResIDT textTraitsID)
@@ -41,10 +41,7 @@ void LStaticText::SetText(const std::string& text) {
 
 void LStaticText::SetTextTraitsID(ResIDT textTraitsID) {
   mTextTraitsID = textTraitsID;
-  if (HIViewRef control = mImp.PeekControl()) {
-    const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-    SetControlFontStyle(control, &style);
-  }
+  PP_TextHost::ApplyTextTraits(mImp, mTextTraitsID);
 }
 
 HIViewRef LStaticText::Make(WindowRef window, const Rect& bounds) {
@@ -53,9 +50,7 @@ HIViewRef LStaticText::Make(WindowRef window, const Rect& bounds) {
   if (CreateStaticTextControl(window, &bounds, empty, &control) != noErr) {
     return nullptr;
   }
-  SetControlReference(control, this);
-  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-  SetControlFontStyle(control, &style);
+  PP_TextHost::Adopt(control, this, mTextTraitsID);
   SetControlText(control, mText);
   return control;
 }
