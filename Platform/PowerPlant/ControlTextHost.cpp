@@ -71,4 +71,17 @@ Boolean FindStatus(LControlImp& imp, CommandT command, Boolean editable, Boolean
   return control != nullptr && PP_TextCommands::FindStatus(control, command, editable, outEnabled);
 }
 
+Boolean TakeSortedKey(HIViewRef control, EKeyStatus status, UInt16 keyCode, UInt16 charCode, EventModifiers modifiers) {
+  switch (status) {
+    case keyStatus_Input:
+    case keyStatus_TEDelete:
+    case keyStatus_TECursor:
+    case keyStatus_ExtraEdit:
+      if (control != nullptr) HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
+      return true;
+    case keyStatus_Reject: return true;
+    default: return false;
+  }
+}
+
 }  // namespace PP_TextHost

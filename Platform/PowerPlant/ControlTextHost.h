@@ -8,6 +8,7 @@
 #include "Platform/PowerPlant/ControlTextCommands.h"
 #include "Platform/PowerPlant/LControlImp.h"
 #include "Platform/PowerPlant/PPTypes.h"
+#include "Platform/PowerPlant/UKeyFilters.h"
 #include "Platform/WindowLayer/Controls.h"
 
 namespace PP_TextHost {
@@ -30,6 +31,11 @@ void TakeFocus(LControlImp& imp, WindowRef window);
 // Clears the window's keyboard focus only while it is on this control.
 void ReleaseFocus(const LControlImp& imp);
 void Click(LControlImp& imp, const SMouseDownEvent& mouseDown);
+
+// Hands a key its filter sorted as an editing key (typing, deleting, moving the cursor, the other editing keys)
+// to the control if it exists, and swallows a rejected one; false for the keys that are not the text's, which go
+// on along the commander chain. What the pane refuses of the editing keys it decides before.
+Boolean TakeSortedKey(HIViewRef control, EKeyStatus status, UInt16 keyCode, UInt16 charCode, EventModifiers modifiers);
 
 // Carries out one of the edit commands (see PP_TextCommands); when it may have changed the text, the kept
 // copy follows the control and changed() is called. False when the command is not one of them.

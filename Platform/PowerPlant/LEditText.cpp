@@ -194,23 +194,10 @@ Boolean LEditText::HandleKeyPress(const EventRecord& keyEvent) {
   }
   const EKeyStatus status = mKeyFilter != nullptr ? mKeyFilter(nullptr, keyCode, charCode, modifiers)
                                                   : UKeyFilters::ClassifyKey(keyCode, charCode, modifiers);
-  HIViewRef control = mImp.GetControl();
-  switch (status) {
-    case keyStatus_Input:
-      if (control != nullptr && !TooManyCharacters(1)) {
-        HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
-      }
-      return true;
-    case keyStatus_TEDelete:
-    case keyStatus_TECursor:
-    case keyStatus_ExtraEdit:
-      if (control != nullptr) {
-        HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
-      }
-      return true;
-    case keyStatus_Reject: return true;
-    default: return LCommander::HandleKeyPress(keyEvent);
-  }
+  // Typing that would pass the maximum is swallowed.
+  if (status == keyStatus_Input && TooManyCharacters(1)) return true;
+  return PP_TextHost::TakeSortedKey(mImp.GetControl(), status, keyCode, charCode, modifiers) ||
+         LCommander::HandleKeyPress(keyEvent);
 }
 
 Boolean LEditText::ObeyCommand(CommandT command, void* ioParam) {

@@ -105,27 +105,16 @@ Boolean LTextEditView::HandleKeyPress(const EventRecord& keyEvent) {
   const auto keyCode = UInt16((keyEvent.message & keyCodeMask) >> 8);
   const auto charCode = UInt16(keyEvent.message & charCodeMask);
   const EventModifiers modifiers = keyEvent.modifiers;
-  HIViewRef control = mImp.GetControl();
   // Return starts a new line here; the rest is sorted as in an edit field.
   const EKeyStatus status = charCode == kReturnCharCode && (modifiers & cmdKey) == 0
                                 ? keyStatus_Input
                                 : UKeyFilters::ClassifyKey(keyCode, charCode, modifiers);
-  switch (status) {
-    case keyStatus_Input:
-    case keyStatus_TEDelete:
-      if (!IsEditable()) {
-        return LCommander::HandleKeyPress(keyEvent);
-      }
-      [[fallthrough]];
-    case keyStatus_TECursor:
-    case keyStatus_ExtraEdit:
-      if (control != nullptr) {
-        HandleControlKey(control, SInt16(keyCode), SInt16(charCode), modifiers);
-      }
-      return true;
-    case keyStatus_Reject: return true;
-    default: return LCommander::HandleKeyPress(keyEvent);
+  // A text that cannot be edited leaves typing and deleting to the commanders above.
+  if ((status == keyStatus_Input || status == keyStatus_TEDelete) && !IsEditable()) {
+    return LCommander::HandleKeyPress(keyEvent);
   }
+  return PP_TextHost::TakeSortedKey(mImp.GetControl(), status, keyCode, charCode, modifiers) ||
+         LCommander::HandleKeyPress(keyEvent);
 }
 
 Boolean LTextEditView::ObeyCommand(CommandT command, void* ioParam) {
