@@ -111,6 +111,12 @@ void LCommander::ResetTarget() {
 }
 
 LCommander* LCommander::GetDefaultCommander() { return DefaultCommander(); }
+
+LCommander* LCommander::GetTopCommander() {
+  LCommander* commander = sTarget != nullptr ? sTarget : GetDefaultCommander();
+  while (commander != nullptr && commander->GetSuperCommander() != nullptr) commander = commander->GetSuperCommander();
+  return commander;
+}
 void LCommander::SetDefaultCommander(LCommander* commander) { DefaultCommander() = commander; }
 
 // ---- Commands ----------------------------------------------------------------------------------------------

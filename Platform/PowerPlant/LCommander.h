@@ -109,6 +109,9 @@ class LCommander : public virtual LAttachable {
 
   // The super-commander of commanders made from a view resource: their stream constructors join it.
   static LCommander* GetDefaultCommander();
+  // The commander at the top of the chain above the target (the default commander without a target): the
+  // application, which owns the windows made outside any document.
+  static LCommander* GetTopCommander();
   static void SetDefaultCommander(LCommander* commander);
 
  protected:

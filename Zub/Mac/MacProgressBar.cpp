@@ -12,18 +12,6 @@
 
 namespace {
 
-// The commander at the top of the chain (the application).
-LCommander* TopCommander() {
-  LCommander* commander = LCommander::GetTarget();
-  if (commander == nullptr) {
-    commander = LCommander::GetDefaultCommander();
-  }
-  while (commander != nullptr && commander->GetSuperCommander() != nullptr) {
-    commander = commander->GetSuperCommander();
-  }
-  return commander;
-}
-
 std::string FromPascal(const unsigned char* text) {
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
 }
@@ -188,7 +176,8 @@ void CMacProgressBar::ListenToMessage(long message, void* /*ioParam*/) {
 void CMacProgressBar::OpenDialog(long count, const unsigned char* text, bool cancelable) {
   mCanceled = false;
   if (!mDialog) {
-    mDialog = std::make_unique<CDialogHandler>(cancelable ? kCancelableDialogID : kDialogID, TopCommander(), *this);
+    mDialog = std::make_unique<CDialogHandler>(cancelable ? kCancelableDialogID : kDialogID,
+                                               LCommander::GetTopCommander(), *this);
   }
   SetText(text);
   LControl& progress = ControlOf(GetDialogWindow(), kProgressPaneID);

@@ -14,18 +14,6 @@ constexpr std::size_t kMaxTextLength = 255;
 
 SInt16 Clamp16(long value) { return static_cast<SInt16>(std::clamp<long>(value, -32768, 32767)); }
 
-// The commander at the top of the chain (the application).
-LCommander* TopCommander() {
-  LCommander* commander = LCommander::GetTarget();
-  if (commander == nullptr) {
-    commander = LCommander::GetDefaultCommander();
-  }
-  while (commander != nullptr && commander->GetSuperCommander() != nullptr) {
-    commander = commander->GetSuperCommander();
-  }
-  return commander;
-}
-
 }  // namespace
 
 // ---- The output ------------------------------------------------------------------------------------------
@@ -46,7 +34,7 @@ void CTimerTextOutWindow::DoWrite(const std::string& text) {
 // ---- The window ------------------------------------------------------------------------------------------
 
 CTimerTextOutWindow::CWindowX::CWindowX(CTimerTextOutWindow& owner)
-    : LWindow(kind_Floating, Rect{}, windAttr_CloseBox, nullptr, TopCommander()), mOwner(owner) {
+    : LWindow(kind_Floating, Rect{}, windAttr_CloseBox, nullptr, LCommander::GetTopCommander()), mOwner(owner) {
   UTextTraits::LoadTextTraits(kTextTraitsID, mTextTraits);
   StartRepeating(kCheckInterval);
 }

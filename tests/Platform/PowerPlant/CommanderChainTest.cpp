@@ -98,6 +98,22 @@ TEST_F(CommanderChainTest, SwitchingTheTargetPutsItsChainOnDutyFromTheTopDown) {
   EXPECT_TRUE(mApp->IsOnDuty());
 }
 
+// Windows made outside any document belong to the top of the chain, found from the target, or from the
+// default commander while nothing is the target.
+TEST_F(CommanderChainTest, TheTopCommanderIsTheTopOfTheTargetsOrTheDefaultCommandersChain) {
+  LCommander* const formerDefault = LCommander::GetDefaultCommander();
+  LCommander::SetDefaultCommander(nullptr);
+  EXPECT_EQ(LCommander::GetTopCommander(), nullptr);
+  LCommander::SetDefaultCommander(mWindow);
+  EXPECT_EQ(LCommander::GetTopCommander(), mApp);
+  LCommander::SwitchTarget(mField);
+  LCommander::SetDefaultCommander(nullptr);
+  EXPECT_EQ(LCommander::GetTopCommander(), mApp);
+  LCommander::SwitchTarget(mApp);
+  EXPECT_EQ(LCommander::GetTopCommander(), mApp);
+  LCommander::SetDefaultCommander(formerDefault);
+}
+
 TEST_F(CommanderChainTest, TheLatentChainBringsTheTargetBack) {
   LCommander::SwitchTarget(mField);
   LCommander::SwitchTarget(mApp);
