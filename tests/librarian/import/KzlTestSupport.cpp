@@ -1,29 +1,10 @@
 #include "tests/librarian/import/KzlTestSupport.h"
 
-#include "Zub/FrameWork/ZubError.h"
-#include "Zub/FrameWork/ZubL.h"
-#include "Zub/FrameWork/ZubTextOut.h"
 #include "librarian/import/DocumentHeader.h"
 #include "librarian/import/PatchMid.h"
 #include "librarian/model/Domain.h"
 
 namespace ImportTest {
-
-CMessageCatcher::CMessageCatcher() : mBuffer(new CZubTextOutBuffer) {
-  Domain().InitializeTextCodeTable();
-  TextCodeTable().SetPage(KZ::CTextCodeTable::PageEnglish);
-  ZubL().SetBufferedErrorOut(mBuffer);
-}
-
-CMessageCatcher::~CMessageCatcher() { ZubL().SetBufferedErrorOut(nullptr); }
-
-int CMessageCatcher::LastCode() const {
-  if (mBuffer->GetText().empty()) return -1;
-  for (int code = 0; code <= 20; ++code) {
-    if (TextCodeTable().ToText(KZ::CTextCodeTable::PageEnglish, code) == mBuffer->GetText()) return code;
-  }
-  return -2;
-}
 
 Bytes Be32(unsigned long value) {
   return {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),

@@ -7,25 +7,11 @@
 
 #include "librarian/import/Patch.h"
 #include "tests/librarian/import/ImportTestSupport.h"
-
-class CZubTextOutBuffer;
+#include "tests/librarian/model/MessageCatcher.h"
 
 namespace ImportTest {
 
-// Catches what HandleErrorA reports while it lives.
-class CMessageCatcher {
- public:
-  CMessageCatcher();
-  ~CMessageCatcher();
-  CMessageCatcher(const CMessageCatcher&) = delete;
-  CMessageCatcher& operator=(const CMessageCatcher&) = delete;
-
-  // The code of the last message; -1 when there was none.
-  int LastCode() const;
-
- private:
-  CZubTextOutBuffer* mBuffer;  // owned by the framework object once placed in its slot
-};
+using ModelTest::CMessageCatcher;
 
 inline const char kSignatureKZM[] = "KZMLibrarianFile0000KZM         ";
 inline const char kSignatureKZ4[] = "KZMLibrarianFile0000KZ4         ";

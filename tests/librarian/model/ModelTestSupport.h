@@ -5,28 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Zub/FrameWork/ZubTextOut.h"
 #include "librarian/model/Data.h"
+#include "tests/librarian/model/MessageCatcher.h"
 
 namespace ModelTest {
 
 using Bytes = std::vector<unsigned char>;
-
-// Catches what HandleErrorA reports while it lives.
-class CMessageCatcher {
- public:
-  CMessageCatcher();
-  ~CMessageCatcher();
-  CMessageCatcher(const CMessageCatcher&) = delete;
-  CMessageCatcher& operator=(const CMessageCatcher&) = delete;
-
-  // Code of the last message since the last Clear; -1 when there was none.
-  int LastCode() const;
-  void Clear();
-
- private:
-  CZubTextOutBuffer* mBuffer;
-};
 
 // Makes sure no template patch is loaded, before and after a test that loads one.
 class CNoTemplate {
