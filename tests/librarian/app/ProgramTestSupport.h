@@ -39,10 +39,10 @@ struct SStart {
   UInt8 unitDeviceId = 0x00;
   bool japanese = false;
   // Speeds the device reader's waits up; the unit then answers at full speed, without a cable's time. Each
-  // patch's wait is waited out whatever comes, so a read of 200 takes 20 s; a faster clock would leave an
-  // answer less real time (100 ms a patch here) than a loaded machine, or a sanitizer build, may take to pass
+  // patch's wait is waited out whatever comes, so a read of 200 takes 40 s; a faster clock would leave an
+  // answer less real time (200 ms a patch here) than a loaded machine, or a sanitizer build, may take to pass
   // it on.
-  double timeScale = 20;
+  double timeScale = 10;
   // The preference file before the start; nullopt: none.
   std::optional<std::string> preferences;
   // The command line's arguments after the program's name.
