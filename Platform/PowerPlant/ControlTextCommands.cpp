@@ -24,25 +24,31 @@ std::string FitBytes(const std::string& bytes, std::size_t room) {
   return fitted.size() <= room ? fitted : std::string();
 }
 
+// The control's text and its selection, held inside the text.
+struct SSelection {
+  std::string text;
+  SInt32 start = 0;
+  SInt32 end = 0;
+};
+
+SSelection SelectionOf(HIViewRef control) {
+  SSelection selection;
+  GetControlEditTextSelection(control, &selection.start, &selection.end);
+  selection.text = GetControlText(control);
+  selection.start = std::clamp<SInt32>(selection.start, 0, SInt32(selection.text.size()));
+  selection.end = std::clamp<SInt32>(selection.end, selection.start, SInt32(selection.text.size()));
+  return selection;
+}
+
 }  // namespace
 
 std::string SelectedBytes(HIViewRef control) {
-  SInt32 start = 0;
-  SInt32 end = 0;
-  GetControlEditTextSelection(control, &start, &end);
-  const std::string text = GetControlText(control);
-  start = std::clamp<SInt32>(start, 0, SInt32(text.size()));
-  end = std::clamp<SInt32>(end, start, SInt32(text.size()));
-  return text.substr(std::size_t(start), std::size_t(end - start));
+  const SSelection selection = SelectionOf(control);
+  return selection.text.substr(std::size_t(selection.start), std::size_t(selection.end - selection.start));
 }
 
 void ReplaceSelection(HIViewRef control, const std::string& bytes, SInt32 maxBytes) {
-  SInt32 start = 0;
-  SInt32 end = 0;
-  GetControlEditTextSelection(control, &start, &end);
-  const std::string text = GetControlText(control);
-  start = std::clamp<SInt32>(start, 0, SInt32(text.size()));
-  end = std::clamp<SInt32>(end, start, SInt32(text.size()));
+  const auto [text, start, end] = SelectionOf(control);
   const std::size_t kept = text.size() - std::size_t(end - start);
   const std::string inserted =
       maxBytes > 0 ? FitBytes(bytes, kept < std::size_t(maxBytes) ? std::size_t(maxBytes) - kept : 0) : bytes;
