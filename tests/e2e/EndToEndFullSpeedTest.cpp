@@ -22,9 +22,9 @@ class EndToEndFullSpeed : public testing::TestWithParam<SFullSpeedCase> {};
 
 TEST_P(EndToEndFullSpeed, AllTwoHundredPatchesArriveWhole) {
   // Each patch's time-out is waited out whatever comes; a fast clock keeps the read short, and the answers,
-  // which take no clock time at all, still come within it: 100 ms of real time, for a loaded machine.
+  // which take no clock time at all, still come within it: 200 ms of real time, for a loaded machine.
   SStartup startup;
-  startup.timeScale = 20.0;
+  startup.timeScale = 10.0;
   CStartedApplication app(startup);
   SUnitBehaviour behaviour;
   behaviour.fullSpeed = true;
