@@ -95,7 +95,7 @@ TEST(EndToEndRead, SystemExclusiveInPiecesArrivesWhole) {
     std::size_t pieceBytes;
     double scale;
   };
-  for (const SCase& c : {SCase{1, 1.0}, SCase{7, 4.0}, SCase{100, 10.0}, SCase{254, 20.0}}) {
+  for (const SCase& c : {SCase{1, 1.0}, SCase{7, 4.0}, SCase{100, 10.0}, SCase{254, 10.0}}) {
     SCOPED_TRACE(c.pieceBytes);
     CStartedApplication app(Fast(c.scale));
     KZTool::SUnitBehaviour behaviour;
