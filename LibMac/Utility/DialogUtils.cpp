@@ -8,12 +8,9 @@
 
 namespace {
 
-constexpr unsigned char kYes[] = "\x03"
-                                 "Yes";
-constexpr unsigned char kNo[] = "\x02"
-                                "No";
-constexpr unsigned char kCancel[] = "\x06"
-                                    "Cancel";
+constexpr auto& kYes = "Yes"_pstr;
+constexpr auto& kNo = "No"_pstr;
+constexpr auto& kCancel = "Cancel"_pstr;
 constexpr unsigned char kNoExplanation[] = "";
 constexpr short kFailedResult = kAlertStdAlertCancelButton;
 

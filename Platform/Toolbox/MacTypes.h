@@ -38,6 +38,22 @@ using StringPtr = unsigned char*;
 using ConstStringPtr = const unsigned char*;
 using ConstStr255Param = const unsigned char*;
 using ConstStr63Param = const unsigned char*;
+
+// A length-prefixed string literal whose length byte the compiler counts: "Column Width"_pstr is the array
+// {12, 'C', ..., 'h', 0}, the trailing 0 as a C literal's. At most 255 bytes.
+template <std::size_t N>
+struct SPascalLiteral {
+  static_assert(N - 1 <= 255, "a length-prefixed string holds at most 255 bytes");
+  consteval SPascalLiteral(const char (&text)[N]) {
+    bytes[0] = static_cast<unsigned char>(N - 1);
+    for (std::size_t i = 0; i + 1 < N; ++i) bytes[i + 1] = static_cast<unsigned char>(text[i]);
+  }
+  unsigned char bytes[N + 1]{};
+};
+template <SPascalLiteral S>
+constexpr const auto& operator""_pstr() {
+  return S.bytes;
+}
 using ConstStr31Param = const unsigned char*;
 
 struct Point {

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr unsigned char kSystemName[] = "\x08"
-                                        "CoreMIDI";
+constexpr auto& kSystemName = "CoreMIDI"_pstr;
 constexpr const char* kClientName = "CCoreMidi_Client";
 constexpr const char* kOutputPortName = "CCoreMidi_Output";
 constexpr const char* kInputPortName = "CCoreMidi_Input";

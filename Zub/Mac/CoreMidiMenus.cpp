@@ -14,16 +14,14 @@
 namespace {
 
 constexpr SInt16 kDeviceMenuID = 10000;
-constexpr unsigned char kSettingsTag[] = "\x11"
-                                         "CoreMIDI Settings";
+constexpr auto& kSettingsTag = "CoreMIDI Settings"_pstr;
 constexpr const char* kInportNameKey = "Inport Device Name ";
 constexpr const char* kOutportNameKey = "Outport Device Name ";
 constexpr const char* kNoDeviceName = "None";
 constexpr const char* kUnconnectedSuffix = " (Unconnected)";
 constexpr unsigned char kEmpty[] = "";
 // Appended first and renamed after, so that no character of a device name is read as a menu metacharacter.
-constexpr unsigned char kPlaceholder[] = "\x05"
-                                         "Dummy";
+constexpr auto& kPlaceholder = "Dummy"_pstr;
 constexpr short kNoDeviceItem = 1;
 constexpr short kFirstEndpointItem = 2;
 

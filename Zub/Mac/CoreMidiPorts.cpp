@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr unsigned char kSettingsTag[] = "\x11"
-                                         "CoreMIDI Settings";
+constexpr auto& kSettingsTag = "CoreMIDI Settings"_pstr;
 constexpr const char* kInportIDKey = "Inport ID ";
 constexpr const char* kInportNameKey = "Inport Device Name ";
 constexpr const char* kOutportIDKey = "Outport ID ";

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned char kNoSystemName[] = "\x04None";
+constexpr auto& kNoSystemName = "None"_pstr;
 // What the hardware is given to settle between two systems.
 constexpr unsigned long kSwitchDelayTicks = 16;
 constexpr std::size_t kMaxIdentifierLength = 32;

@@ -13,19 +13,13 @@
 
 namespace {
 
-constexpr unsigned char kColumnWidthKey[] = "\x0C"
-                                            "Column Width";
-constexpr unsigned char kFontSettings[] = "\x0D"
-                                          "Font Settings";
-constexpr unsigned char kFontNumberKey[] = "\x0B"
-                                           "Font Number";
-constexpr unsigned char kFontSizeKey[] = "\x09"
-                                         "Font Size";
-constexpr unsigned char kGridSettings[] = "\x0D"
-                                          "Grid Settings";
-constexpr unsigned char kGridStateKey[] = "\x0A"
-                                          "Grid State";
-constexpr unsigned char kTitleHeaderText[] = "\x14Temporary\rRead/Write";
+constexpr auto& kColumnWidthKey = "Column Width"_pstr;
+constexpr auto& kFontSettings = "Font Settings"_pstr;
+constexpr auto& kFontNumberKey = "Font Number"_pstr;
+constexpr auto& kFontSizeKey = "Font Size"_pstr;
+constexpr auto& kGridSettings = "Grid Settings"_pstr;
+constexpr auto& kGridStateKey = "Grid State"_pstr;
+constexpr auto& kTitleHeaderText = "Temporary\rRead/Write"_pstr;
 constexpr TableIndexT kColumns = 6;
 constexpr UInt16 kDefaultColumnWidth = 80;
 

@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kColumnWidth[] = "\x0C"
-                                         "Column Width";
+constexpr auto& kGeneralSettings = "General Settings"_pstr;
+constexpr auto& kColumnWidth = "Column Width"_pstr;
 
 // The title of each column item.
 constexpr std::array<std::string_view, 6> kTitles = {"Number", "Memo 1", "Memo 2", "Memo 3", "Memo 4", "Patch Name"};

@@ -5,9 +5,8 @@
 
 namespace GeneralSettings {
 
-inline constexpr unsigned char kTag[] = "\x10General Settings";
-inline constexpr unsigned char kDeviceIdKey[] = "\x09"
-                                                "Device ID";
+inline constexpr auto& kTag = "General Settings"_pstr;
+inline constexpr auto& kDeviceIdKey = "Device ID"_pstr;
 
 // The unit's device ID byte: "Device ID" minus one. A value outside 1 to 128 (a hand-edited file) would give a
 // byte of 80H or more, which no System Exclusive message can carry, so it counts as the default 1.

@@ -43,12 +43,11 @@
 
 namespace {
 
-constexpr unsigned char kAppName[] = "\x10KZ-500 Librarian";
+constexpr auto& kAppName = "KZ-500 Librarian"_pstr;
 constexpr const char* kLibrarianPortName = "KZ-500 Librarian";
 const std::vector<unsigned char> kModelId = {0x00, 0x00, 0x60};
-constexpr unsigned char kPreferenceVersionKey[] = "\x12Preference Version";
-constexpr unsigned char kEditModeKey[] = "\x09"
-                                         "Edit Mode";
+constexpr auto& kPreferenceVersionKey = "Preference Version"_pstr;
+constexpr auto& kEditModeKey = "Edit Mode"_pstr;
 constexpr ResIDT kMainWindowID = 2000;
 constexpr ResIDT kFileMenuID = 129;
 constexpr ResIDT kWindowMenuID = 134;

@@ -23,10 +23,9 @@ constexpr ResIDT kAboutBoxID = 2005;
 constexpr PaneIDT kVersionPane = FourCC("VERS");
 constexpr PaneIDT kRightsPane = FourCC("COPY");
 constexpr PaneIDT kIconPane = FourCC("ICON");
-constexpr unsigned char kIconFile[] = "\x08"
-                                      "App.icns";
+constexpr auto& kIconFile = "App.icns"_pstr;
 constexpr const char* kBuildText = "1001";
-constexpr unsigned char kFontSample[] = "\x1EHello!! VARN KZ-500 Librarian.";
+constexpr auto& kFontSample = "Hello!! VARN KZ-500 Librarian."_pstr;
 constexpr UInt16 kControlKeyCode = 59;
 
 }  // namespace

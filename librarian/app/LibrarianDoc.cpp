@@ -12,7 +12,7 @@ namespace {
 
 constexpr ResIDT kLibraryWindowID = 2001;
 constexpr ResIDT kNewDocumentStrings = 1000;
-constexpr unsigned char kExtension[] = "\x04.mql";
+constexpr auto& kExtension = ".mql"_pstr;
 constexpr SInt16 kSystemDisk = -32768;
 
 }  // namespace

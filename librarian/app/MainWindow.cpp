@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned char kMainTitle[] = "\x04Main";
+constexpr auto& kMainTitle = "Main"_pstr;
 
 }  // namespace
 

@@ -23,8 +23,8 @@ constexpr ResIDT kOpenDialogItems = 11001;
 constexpr SInt32 kShowAllCheckBox = 1;
 constexpr SInt16 kWarningImportSmf = 4;
 constexpr OSType kMidiFileType = FourCC("Midi");
-constexpr unsigned char kMidiExtension[] = "\x04.mid";
-constexpr unsigned char kUntitled[] = "\x0CUntitled.mid";
+constexpr auto& kMidiExtension = ".mid"_pstr;
+constexpr auto& kUntitled = "Untitled.mid"_pstr;
 constexpr unsigned long kNavDefaultOptions = 0xE4;
 constexpr int kUserArea = 0x20;
 

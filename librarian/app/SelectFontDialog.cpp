@@ -12,12 +12,9 @@
 
 namespace {
 
-constexpr unsigned char kFontTag[] = "\x0D"
-                                     "Font Settings";
-constexpr unsigned char kFontNumberKey[] = "\x0B"
-                                           "Font Number";
-constexpr unsigned char kFontSizeKey[] = "\x09"
-                                         "Font Size";
+constexpr auto& kFontTag = "Font Settings"_pstr;
+constexpr auto& kFontNumberKey = "Font Number"_pstr;
+constexpr auto& kFontSizeKey = "Font Size"_pstr;
 
 }  // namespace
 

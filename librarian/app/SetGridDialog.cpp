@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr unsigned char kGridTag[] = "\x0D"
-                                     "Grid Settings";
-constexpr unsigned char kGridStateKey[] = "\x0A"
-                                          "Grid State";
+constexpr auto& kGridTag = "Grid Settings"_pstr;
+constexpr auto& kGridStateKey = "Grid State"_pstr;
 constexpr long kGridOff = 0;
 constexpr long kGridOn = 1;
 

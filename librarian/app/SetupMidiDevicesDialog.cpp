@@ -8,10 +8,8 @@
 
 namespace {
 
-constexpr unsigned char kGeneralTag[] = "\x10"
-                                        "General Settings";
-constexpr unsigned char kDeviceIDKey[] = "\x09"
-                                         "Device ID";
+constexpr auto& kGeneralTag = "General Settings"_pstr;
+constexpr auto& kDeviceIDKey = "Device ID"_pstr;
 constexpr long kDefaultDeviceID = 1;
 
 struct SPortPopup {

@@ -11,19 +11,13 @@
 
 namespace {
 
-constexpr unsigned char kWarningTag[] = "\x10"
-                                        "Warning Settings";
+constexpr auto& kWarningTag = "Warning Settings"_pstr;
 
-constexpr unsigned char kReadKey[] = "\x0B"
-                                     "Enable Read";
-constexpr unsigned char kWriteKey[] = "\x0C"
-                                      "Enable Write";
-constexpr unsigned char kTemporaryReadKey[] = "\x14"
-                                              "Enable TemporaryRead";
-constexpr unsigned char kTemporaryWriteKey[] = "\x15"
-                                               "Enable TemporaryWrite";
-constexpr unsigned char kImportSMFKey[] = "\x10"
-                                          "Enable ImportSMF";
+constexpr auto& kReadKey = "Enable Read"_pstr;
+constexpr auto& kWriteKey = "Enable Write"_pstr;
+constexpr auto& kTemporaryReadKey = "Enable TemporaryRead"_pstr;
+constexpr auto& kTemporaryWriteKey = "Enable TemporaryWrite"_pstr;
+constexpr auto& kImportSMFKey = "Enable ImportSMF"_pstr;
 
 struct SKind {
   const unsigned char* key;

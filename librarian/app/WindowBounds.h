@@ -7,10 +7,9 @@ class LWindow;
 
 namespace WindowBounds {
 
-inline constexpr unsigned char kTag[] = "\x0DWindow Bounds";
-inline constexpr unsigned char kMainWindowKey[] = "\x0BMain Window";
-inline constexpr unsigned char kDocumentWindowKey[] = "\x0F"
-                                                      "Document Window";
+inline constexpr auto& kTag = "Window Bounds"_pstr;
+inline constexpr auto& kMainWindowKey = "Main Window"_pstr;
+inline constexpr auto& kDocumentWindowKey = "Document Window"_pstr;
 
 // Gives the window the stored rectangle (global content bounds) when the section exists and the rectangle
 // is not empty; otherwise the window stays where its resource put it. The section is never created.

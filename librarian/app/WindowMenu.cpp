@@ -10,9 +10,9 @@
 namespace {
 
 // A window item's text until the window's title replaces it.
-constexpr unsigned char kPlaceholder[] = "\x01 ";
+constexpr auto& kPlaceholder = " "_pstr;
 // Parsed as a disabled separator.
-constexpr unsigned char kSeparator[] = "\x02(-";
+constexpr auto& kSeparator = "(-"_pstr;
 // Past any item: appends.
 constexpr SInt16 kAtTheEnd = 16000;
 constexpr SInt16 kKeyedItems = 9;

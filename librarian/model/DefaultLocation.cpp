@@ -7,12 +7,9 @@
 
 namespace {
 
-constexpr unsigned char kVRefNum[] = "\x07"
-                                     "VRefNum";
-constexpr unsigned char kParID[] = "\x05"
-                                   "ParID";
-constexpr unsigned char kName[] = "\x04"
-                                  "Name";
+constexpr auto& kVRefNum = "VRefNum"_pstr;
+constexpr auto& kParID = "ParID"_pstr;
+constexpr auto& kName = "Name"_pstr;
 constexpr unsigned char kEmpty[] = "";
 
 constexpr std::size_t kMaxNameLength = sizeof(Str63) - 1;

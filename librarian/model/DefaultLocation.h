@@ -5,16 +5,11 @@
 #include "Platform/Toolbox/Files.h"
 
 // Section tags (length-prefixed).
-inline constexpr unsigned char kDefaultLocationDataFile[] = "\x1A"
-                                                            "Default Location Data File";
-inline constexpr unsigned char kDefaultLocationKZM[] = "\x14"
-                                                       "Default Location KZM";
-inline constexpr unsigned char kDefaultLocationKZ3[] = "\x14"
-                                                       "Default Location KZ3";
-inline constexpr unsigned char kDefaultLocationKZ4P[] = "\x15"
-                                                        "Default Location KZ4P";
-inline constexpr unsigned char kDefaultLocationSMF[] = "\x14"
-                                                       "Default Location SMF";
+inline constexpr auto& kDefaultLocationDataFile = "Default Location Data File"_pstr;
+inline constexpr auto& kDefaultLocationKZM = "Default Location KZM"_pstr;
+inline constexpr auto& kDefaultLocationKZ3 = "Default Location KZ3"_pstr;
+inline constexpr auto& kDefaultLocationKZ4P = "Default Location KZ4P"_pstr;
+inline constexpr auto& kDefaultLocationSMF = "Default Location SMF"_pstr;
 
 // Stores the specification under the tag, creating the section; false when it cannot be made.
 bool SaveDefaultLocation(const FSSpec& spec, const unsigned char* tag);

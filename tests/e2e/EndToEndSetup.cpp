@@ -23,10 +23,9 @@ namespace EndToEnd {
 namespace {
 
 constexpr OSType kCreator = 0x004D514C;  // MQL
-constexpr unsigned char kAppName[] = "\x10KZ-500 Librarian";
-constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kDeviceIdKey[] = "\x09"
-                                         "Device ID";
+constexpr auto& kAppName = "KZ-500 Librarian"_pstr;
+constexpr auto& kGeneralSettings = "General Settings"_pstr;
+constexpr auto& kDeviceIdKey = "Device ID"_pstr;
 const std::vector<unsigned char> kModelId = {0x00, 0x00, 0x60};
 
 CTimerTextOut& TimerTextOut() { return *dynamic_cast<CTimerTextOut*>(ZubTimerTextOut()); }

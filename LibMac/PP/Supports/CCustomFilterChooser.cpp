@@ -10,12 +10,6 @@
 #include "Platform/Toolbox/Resources.h"
 #include "Platform/Toolbox/Script.h"
 
-const unsigned char CCustomFilterChooser::sControlTextEn[] = "\x18"
-                                                             "Selectable All Documents";
-const unsigned char CCustomFilterChooser::sControlTextJp[] =
-    "\x16"
-    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x8F\x91\x97\xDE\x82\xF0\x91\x49\x91\xF0\x89\xC2\x94\x5C";
-
 namespace {
 
 constexpr ResType kItemListType = FourCC("DITL");

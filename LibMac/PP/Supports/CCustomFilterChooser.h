@@ -11,8 +11,9 @@
 class CCustomFilterChooser : public UNavServicesDialogs::LFileChooser {
  public:
   // The check box titles, length-prefixed: English, and Japanese in Shift-JIS.
-  static const unsigned char sControlTextEn[];
-  static const unsigned char sControlTextJp[];
+  static constexpr auto& sControlTextEn = "Selectable All Documents"_pstr;
+  static constexpr auto& sControlTextJp =
+      "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x8F\x91\x97\xDE\x82\xF0\x91\x49\x91\xF0\x89\xC2\x94\x5C"_pstr;
 
   // ditlID: the item list of the custom area; checkBoxIndex: the check box within it (from 1).
   CCustomFilterChooser(SInt16 ditlID, SInt32 checkBoxIndex);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned char kPreferenceFileName[] = "\x16KZ-500 Librarian Prefs";
+constexpr auto& kPreferenceFileName = "KZ-500 Librarian Prefs"_pstr;
 
 void WatchForMainWindow(EventLoopTimerRef timer, void* userData) {
   auto* const application = static_cast<CLibrarianApp*>(userData);

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kInstanceName = "kz500-librarian";
-constexpr unsigned char kPreferenceFileName[] = "\x16KZ-500 Librarian Prefs";
+constexpr auto& kPreferenceFileName = "KZ-500 Librarian Prefs"_pstr;
 constexpr unsigned long kPreferenceFileType = FourCC("pref");
 constexpr std::size_t kMemoryReserve = 20000;
 

@@ -275,9 +275,7 @@ TEST(DrawUtilsWindows, TheScreenBoundsLeaveOutTheMenuBar) {
 // Counts its drawing, so that a refresh and an update can be told apart.
 class CCountingWindow : public LWindow {
  public:
-  CCountingWindow()
-      : LWindow(kind_Document, Rect{100, 100, 200, 300}, windAttr_CloseBox,
-                reinterpret_cast<ConstStringPtr>("\x04Test"), nullptr) {}
+  CCountingWindow() : LWindow(kind_Document, Rect{100, 100, 200, 300}, windAttr_CloseBox, "Test"_pstr, nullptr) {}
   int mDrawn = 0;
 
  protected:

@@ -45,17 +45,10 @@ class SubMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     mBar = std::make_unique<LMenuBar>();
-    mMenu = new LMenu(kMenuID, reinterpret_cast<ConstStringPtr>("\x04"
-                                                                "File"));
-    mMenu->InsertCommand(reinterpret_cast<ConstStringPtr>("\x04"
-                                                          "Open"),
-                         cmd_Open, 0);
-    mMenu->InsertCommand(reinterpret_cast<ConstStringPtr>("\x0B"
-                                                          "Open Recent"),
-                         kRecent, 1);
-    mMenu->InsertCommand(reinterpret_cast<ConstStringPtr>("\x05"
-                                                          "Close"),
-                         cmd_Close, 2);
+    mMenu = new LMenu(kMenuID, "File"_pstr);
+    mMenu->InsertCommand("Open"_pstr, cmd_Open, 0);
+    mMenu->InsertCommand("Open Recent"_pstr, kRecent, 1);
+    mMenu->InsertCommand("Close"_pstr, cmd_Close, 2);
     mBar->InstallMenu(mMenu, 0);
     mItems = {Item(kOpenA, "A;(B"), Item(kOpenB, "Second"), Item(0, "")};
   }

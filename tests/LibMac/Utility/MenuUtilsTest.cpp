@@ -24,7 +24,7 @@ std::vector<std::string> Texts(const LMenu& menu) {
 
 // A menu made in code with one item per (text, command).
 LMenu* MakeMenu(ResIDT id, const std::vector<std::pair<std::string, CommandT>>& items) {
-  auto* menu = new LMenu(id, reinterpret_cast<ConstStringPtr>("\x04Test"));
+  auto* menu = new LMenu(id, "Test"_pstr);
   SInt16 after = 0;
   for (const auto& [text, command] : items) {
     Str255 title = {};
@@ -108,7 +108,7 @@ TEST(MenuUtilsSafeID, FindsTheFirstIDWithoutAnInstalledMenu) {
   std::vector<MenuRef> taken;
   for (short id = 1; id <= 255; ++id) {
     if (GetMenuHandle(id) == nullptr) {
-      MenuRef menu = NewMenu(id, reinterpret_cast<ConstStringPtr>("\x01x"));
+      MenuRef menu = NewMenu(id, "x"_pstr);
       InsertMenu(menu, hierMenu);
       taken.push_back(menu);
     }

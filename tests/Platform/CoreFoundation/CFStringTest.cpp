@@ -91,8 +91,7 @@ TEST(CFString, GetCStringFailsWithoutRoomOrCode) {
 }
 
 TEST(CFString, PascalStrings) {
-  const unsigned char source[] = "\x05"
-                                 "ab\x81\x63z";
+  constexpr auto& source = "ab\x81\x63z"_pstr;
   const CFHolder string(CFStringCreateWithPascalString(kCFAllocatorDefault, source, kCFStringEncodingMacJapanese));
   EXPECT_EQ(Characters(string.String()), u"ab…z");
   Str255 out;

@@ -20,8 +20,8 @@ class AlertTest : public KZTest::CFrontWindowTest {
 };
 
 TEST_F(AlertTest, TheButtonPressedIsTheAnswer) {
-  const unsigned char yes[] = "\x03Yes";
-  const unsigned char no[] = "\x02No";
+  constexpr auto& yes = "Yes"_pstr;
+  constexpr auto& no = "No"_pstr;
   AlertStdAlertParamRec params;
   params.defaultText = yes;
   params.cancelText = no;

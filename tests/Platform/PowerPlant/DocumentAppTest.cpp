@@ -19,7 +19,7 @@ class CTestDoc : public LSingleDoc {
  public:
   explicit CTestDoc(LCommander* super) : LSingleDoc(super) {
     mWindow = new LWindow(LWindow::kind_Document, Rect{100, 100, 200, 300}, windAttr_CloseBox | windAttr_Targetable,
-                          reinterpret_cast<ConstStringPtr>("\x08Untitled"), this);
+                          "Untitled"_pstr, this);
   }
   ~CTestDoc() override { ++closed; }
   void DoSave() override {
@@ -197,7 +197,7 @@ TEST(FileTest, CreatesWritesAndReadsItsDataFork) {
   FSCatalogInfo info;
   ASSERT_EQ(FSGetCatalogInfo(&folderRef, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
   FSSpec spec;
-  FSMakeFSSpec(0, static_cast<SInt32>(info.nodeID), reinterpret_cast<ConstStr255Param>("\x08new.data"), &spec);
+  FSMakeFSSpec(0, static_cast<SInt32>(info.nodeID), "new.data"_pstr, &spec);
   LFile file(spec);
   EXPECT_FALSE(file.SpecifierExists());
   file.CreateNewDataFile(FourCC("MQL "), FourCC("MQL "));

@@ -72,8 +72,8 @@ TEST_F(MenuCommandTest, ReadsTheCommandsOfEachItem) {
 
 TEST_F(MenuCommandTest, InsertingAndRemovingItemsKeepsTheCommandsWithTheirItems) {
   LMenu* menu = mBar->FetchMenu(300);
-  menu->InsertCommand(reinterpret_cast<ConstStringPtr>("\x05Paste"), cmd_Paste, 3);
-  menu->InsertCommand(reinterpret_cast<ConstStringPtr>("\x01 "), cmd_UseMenuItem, 16000);  // at the end
+  menu->InsertCommand("Paste"_pstr, cmd_Paste, 3);
+  menu->InsertCommand(" "_pstr, cmd_UseMenuItem, 16000);  // at the end
   EXPECT_EQ(menu->GetItemCount(), 7);
   EXPECT_EQ(menu->CommandFromIndex(4), cmd_Paste);
   EXPECT_EQ(menu->CommandFromIndex(7), -(300 * 65536 + 7));
@@ -131,7 +131,7 @@ TEST_F(MenuCommandTest, DeletingAMenuTakesItOutOfTheBar) {
   EXPECT_EQ(mBar->FetchMenu(300), nullptr);
   EXPECT_EQ(GetMenuHandle(300), nullptr);
   // A menu of its own, installed in front of nothing: at the end.
-  auto* own = new LMenu(301, reinterpret_cast<ConstStringPtr>("\x03Own"));
+  auto* own = new LMenu(301, "Own"_pstr);
   mBar->InstallMenu(own, 0);
   EXPECT_EQ(mBar->FetchMenu(301), own);
   LMenu* walk = nullptr;

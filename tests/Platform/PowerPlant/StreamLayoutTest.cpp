@@ -106,7 +106,7 @@ TEST(DataStreamTest, GrowsWhenWrittenAndKeepsTheMarkerInRange) {
 TEST(HandleStreamTest, WritesIntoItsHandleAndGivesItUp) {
   LHandleStream stream;
   stream << SInt32(0x01020304);
-  stream.WritePString(reinterpret_cast<ConstStringPtr>("\x02hi"));
+  stream.WritePString("hi"_pstr);
   Handle data = stream.DetachDataHandle();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(GetHandleSize(data), 7);

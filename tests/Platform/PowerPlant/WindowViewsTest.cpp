@@ -338,8 +338,7 @@ TEST(ShownWindowTest, AWindowMarkedVisibleShowsWhenItIsMadeCentredAsItsResourceS
 TEST(CodeWindowTest, AFloatingWindowMadeWithEmptyBoundsIsSizedAndShownLater) {
   LCommander::ResetTarget();
   CRecordingCommander top;
-  auto* window = new LWindow(LWindow::kind_Floating, Rect{}, windAttr_CloseBox,
-                             reinterpret_cast<ConstStringPtr>("\x06Notice"), &top);
+  auto* window = new LWindow(LWindow::kind_Floating, Rect{}, windAttr_CloseBox, "Notice"_pstr, &top);
   EXPECT_EQ(window->GetSuperCommander(), &top);
   window->DoSetBounds(Rect{0, 0, 40, 200});
   SDimension16 size;

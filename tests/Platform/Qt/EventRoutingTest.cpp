@@ -106,10 +106,8 @@ TEST_F(EventRoutingTest, KeyDownComesAsTextInputFirstAndAsRawKeyOnlyWhenThatIsNo
 }
 
 TEST_F(EventRoutingTest, AMenusKeyGoesToTheWindowAsItselfAndNeverAsText) {
-  MenuRef edit = NewMenu(300, reinterpret_cast<const unsigned char*>("\x04"
-                                                                     "Edit"));
-  AppendMenuItemText(edit, reinterpret_cast<const unsigned char*>("\x04"
-                                                                  "Copy"));
+  MenuRef edit = NewMenu(300, "Edit"_pstr);
+  AppendMenuItemText(edit, "Copy"_pstr);
   SetItemCmd(edit, 1, 'C');
   InsertMenu(edit, 0);
   StWindow window(kDocumentWindowClass, Rect{80, 80, 220, 280});

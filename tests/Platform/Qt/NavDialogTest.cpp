@@ -118,7 +118,7 @@ void Layout(SChooser& chooser, NavCBRecPtr record) {
   GetControlBounds(chooser.checkBox, &bounds);
   bounds.right = SInt16(std::min<int>(bounds.left + 200, record->customRect.right - 5));
   SetControlBounds(chooser.checkBox, &bounds);
-  const unsigned char title[] = "\x18Selectable All Documents";
+  constexpr auto& title = "Selectable All Documents"_pstr;
   SetControlTitle(chooser.checkBox, title);
   SetControlValue(chooser.checkBox, chooser.showAll ? 1 : 0);
 }

@@ -104,7 +104,7 @@ TEST_F(ServicesTest, ApplicationFontShowsRomanAndJapanese) {
   EXPECT_EQ(number, GetAppFont()) << "the application font's number comes back from its name";
   EXPECT_EQ(GetFontFamilyUTF8(number), family);
   EXPECT_TRUE(RealFont(number, 13));
-  const unsigned char missing[] = "\x0Bno such one";
+  constexpr auto& missing = "no such one"_pstr;
   GetFNum(missing, &number);
   EXPECT_EQ(number, 0);
   ASSERT_GT(CountFontFamilies(), 0);

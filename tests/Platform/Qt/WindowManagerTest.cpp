@@ -141,7 +141,7 @@ TEST_F(WindowManagerTest, RepositionCentresOnTheParentOrTheScreen) {
 TEST_F(WindowManagerTest, TitlesModifiedStateAndProxyAreKept) {
   StWindow window(kDocumentWindowClass, Rect{100, 100, 200, 300});
   SetQDTextScript(EQDTextScript::Japanese);
-  const unsigned char title[] = "\x04\x93\xFA\x96\x7B";  // 日本 in Shift-JIS
+  constexpr auto& title = "\x93\xFA\x96\x7B"_pstr;  // 日本 in Shift-JIS
   SetWTitle(window, title);
   EXPECT_EQ(GetWindowTitleUTF8(window), "日本");
   Str255 back;

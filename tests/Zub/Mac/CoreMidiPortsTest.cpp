@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr unsigned char kPrefsName[] = "\x0F"
-                                       "MIDI Test Prefs";
-constexpr unsigned char kSettingsTag[] = "\x11"
-                                         "CoreMIDI Settings";
+constexpr auto& kPrefsName = "MIDI Test Prefs"_pstr;
+constexpr auto& kSettingsTag = "CoreMIDI Settings"_pstr;
 
 std::filesystem::path PrefsPath() { return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "MIDI Test Prefs"; }
 
@@ -37,7 +35,7 @@ std::string SavedString(const char* key) {
   name[0] = static_cast<unsigned char>(std::strlen(key));
   std::memcpy(name + 1, key, name[0]);
   if (!UPreference::SeekTag(kSettingsTag, false)) return "<no section>";
-  const unsigned char none[] = "\x06<none>";
+  constexpr auto& none = "<none>"_pstr;
   const unsigned char* text = UPreference::GetParamString(name, none, 0);
   return std::string(reinterpret_cast<const char*>(text) + 1, text[0]);
 }
@@ -256,7 +254,7 @@ TEST_F(CoreMidiPorts, LoadingWithoutTheSectionChangesNothing) {
   CCoreMidi& midi = StartCoreMidi();
   ASSERT_TRUE(midi.SetInPortInfo(0, "Keyboard"));
   ASSERT_TRUE(midi.SetOutPortInfo(1, "Keyboard"));
-  const unsigned char otherTag[] = "\x10General Settings";
+  constexpr auto& otherTag = "General Settings"_pstr;
   ASSERT_TRUE(UPreference::SeekTag(otherTag, true));
   EXPECT_FALSE(midi.LoadPreference());
   EXPECT_EQ(midi.GetInPortInfo(0).port, midi.GetSources()[1]);

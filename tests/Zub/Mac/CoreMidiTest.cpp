@@ -24,8 +24,7 @@ std::string PString(const unsigned char* text) { return std::string(reinterpret_
 class MidiOperation : public MacMidiTest::CVirtualMidiFixture {};
 
 TEST_F(MidiOperation, KeepsTheApplicationsIdentityAndPortCounts) {
-  const unsigned char longName[] = "\x28"
-                                   "An application name of forty characters.";
+  constexpr auto& longName = "An application name of forty characters."_pstr;
   CMidiOperation::Initialize(FourCC("KZ5L"), longName, 3, 1);
   EXPECT_EQ(CMidiOperation::GetAppSignature(), FourCC("KZ5L"));
   EXPECT_EQ(PString(CMidiOperation::GetAppIdentifier()), "An application name of forty cha");

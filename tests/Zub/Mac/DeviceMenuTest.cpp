@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr unsigned char kSettingsTag[] = "\x11"
-                                         "CoreMIDI Settings";
+constexpr auto& kSettingsTag = "CoreMIDI Settings"_pstr;
 
 struct SMenuDeleter {
   void operator()(MenuRef menu) const { DisposeMenu(menu); }

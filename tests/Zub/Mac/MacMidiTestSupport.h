@@ -151,7 +151,7 @@ inline CMacMidiInDevice* AttachInDevice(CCoreMidi& midi, int port) {
   return device;
 }
 
-inline constexpr unsigned char kAppName[] = "\x10KZ-500 Librarian";
+inline constexpr auto& kAppName = "KZ-500 Librarian"_pstr;
 inline constexpr unsigned long kAppSignature = FourCC("KZ5L");
 
 // A fresh virtual driver, the application's port counts, a MIDI manager with three inputs and three outputs,

@@ -161,7 +161,7 @@ TEST_F(ProgressDialog, TextAndStepCountShowInTheDialogAndTheTextIsKeptWithoutOne
   EXPECT_EQ(mBar.runs, 1);
   EXPECT_EQ(Caption(), "User Patch U01-1");
   EXPECT_EQ(mBar.GetText(), "User Patch U01-1");
-  const unsigned char pascal[] = "\x10User Patch U01-2";
+  constexpr auto& pascal = "User Patch U01-2"_pstr;
   mBar.SetText(pascal);
   EXPECT_EQ(Caption(), "User Patch U01-2");
   mBar.SetStepCount(40);

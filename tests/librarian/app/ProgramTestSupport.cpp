@@ -20,7 +20,7 @@ namespace ProgramTest {
 
 namespace {
 
-constexpr unsigned char kPreferenceFileName[] = "\x16KZ-500 Librarian Prefs";
+constexpr auto& kPreferenceFileName = "KZ-500 Librarian Prefs"_pstr;
 
 // The desktop's Help menu outlives the program; each start adds its item again.
 void EmptyHelpMenu() {

@@ -25,9 +25,8 @@ using TableTest::Offset;
 using TableTest::PressKey;
 using Rows = std::vector<TableIndexT>;
 
-constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kColumnWidth[] = "\x0C"
-                                         "Column Width";
+constexpr auto& kGeneralSettings = "General Settings"_pstr;
+constexpr auto& kColumnWidth = "Column Width"_pstr;
 
 class TableCompanions : public ::testing::Test {
  protected:

@@ -10,20 +10,14 @@ namespace TableWindowTest {
 
 namespace {
 
-constexpr unsigned char kGeneralSettings[] = "\x10General Settings";
-constexpr unsigned char kColumnWidth[] = "\x0C"
-                                         "Column Width";
-constexpr unsigned char kFontSettings[] = "\x0D"
-                                          "Font Settings";
-constexpr unsigned char kFontNumber[] = "\x0B"
-                                        "Font Number";
-constexpr unsigned char kFontSize[] = "\x09"
-                                      "Font Size";
-constexpr unsigned char kGridSettings[] = "\x0D"
-                                          "Grid Settings";
-constexpr unsigned char kGridState[] = "\x0A"
-                                       "Grid State";
-constexpr unsigned char kTitle[] = "\x14Temporary\rRead/Write";
+constexpr auto& kGeneralSettings = "General Settings"_pstr;
+constexpr auto& kColumnWidth = "Column Width"_pstr;
+constexpr auto& kFontSettings = "Font Settings"_pstr;
+constexpr auto& kFontNumber = "Font Number"_pstr;
+constexpr auto& kFontSize = "Font Size"_pstr;
+constexpr auto& kGridSettings = "Grid Settings"_pstr;
+constexpr auto& kGridState = "Grid State"_pstr;
+constexpr auto& kTitle = "Temporary\rRead/Write"_pstr;
 
 template <class T>
 T* PaneOf(LWindow& window, PaneIDT paneID) {

@@ -24,16 +24,12 @@ namespace TransferTest {
 // The four transfer confirmations are not asked (their check boxes were set before).
 inline void DontAsk() {
   static const unsigned char* const kKeys[] = {
-      reinterpret_cast<const unsigned char*>("\x0B"
-                                             "Enable Read"),
-      reinterpret_cast<const unsigned char*>("\x0C"
-                                             "Enable Write"),
-      reinterpret_cast<const unsigned char*>("\x14"
-                                             "Enable TemporaryRead"),
-      reinterpret_cast<const unsigned char*>("\x15"
-                                             "Enable TemporaryWrite"),
+      "Enable Read"_pstr,
+      "Enable Write"_pstr,
+      "Enable TemporaryRead"_pstr,
+      "Enable TemporaryWrite"_pstr,
   };
-  UPreference::SeekTag(reinterpret_cast<const unsigned char*>("\x10Warning Settings"), true);
+  UPreference::SeekTag("Warning Settings"_pstr, true);
   for (const unsigned char* key : kKeys) UPreference::SetParamValue(key, 0, 0);
 }
 

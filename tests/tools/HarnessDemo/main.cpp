@@ -32,11 +32,8 @@ class CDemoApplication : public LApplication {
 
   void MakeMenuBar() override {
     auto* bar = new LMenuBar(0);
-    auto* file = new LMenu(129, reinterpret_cast<ConstStringPtr>("\x04"
-                                                                 "File"));
-    file->InsertCommand(reinterpret_cast<ConstStringPtr>("\x03"
-                                                         "New"),
-                        cmd_New, 0);
+    auto* file = new LMenu(129, "File"_pstr);
+    file->InsertCommand("New"_pstr, cmd_New, 0);
     SetItemCmd(file->GetMacMenuH(), 1, 'N');
     bar->InstallMenu(file, 0);
   }

@@ -38,12 +38,9 @@ class IconViewFixture : public ::testing::Test {
 
 TEST_F(IconViewFixture, LoadsTheBundlesIconWithOrWithoutItsExtensionInAnyCase) {
   const unsigned char* names[] = {
-      reinterpret_cast<const unsigned char*>("\x03"
-                                             "App"),
-      reinterpret_cast<const unsigned char*>("\x08"
-                                             "App.ICNS"),
-      reinterpret_cast<const unsigned char*>("\x08"
-                                             "App.icns"),
+      "App"_pstr,
+      "App.ICNS"_pstr,
+      "App.icns"_pstr,
   };
   for (const unsigned char* name : names) {
     EXPECT_TRUE(mIcon->LoadBundleIcnsFile(name, true)) << name + 1;
@@ -53,19 +50,10 @@ TEST_F(IconViewFixture, LoadsTheBundlesIconWithOrWithoutItsExtensionInAnyCase) {
 
 TEST_F(IconViewFixture, ANameThatLeadsToNoIconFailsAndLeavesNoIcon) {
   const unsigned char* names[] = {
-      nullptr,
-      reinterpret_cast<const unsigned char*>("\x00"),
-      reinterpret_cast<const unsigned char*>("\x05"
-                                             ".icns"),
-      reinterpret_cast<const unsigned char*>("\x0A"
-                                             "Nonexisting"),
-      reinterpret_cast<const unsigned char*>("\x0A"
-                                             "Info.plist"),
+      nullptr, ""_pstr, ".icns"_pstr, "Nonexisting"_pstr, "Info.plist"_pstr,
   };
   for (const unsigned char* name : names) {
-    ASSERT_TRUE(mIcon->LoadBundleIcnsFile(reinterpret_cast<const unsigned char*>("\x03"
-                                                                                 "App"),
-                                          false));
+    ASSERT_TRUE(mIcon->LoadBundleIcnsFile("App"_pstr, false));
     EXPECT_FALSE(mIcon->LoadBundleIcnsFile(name, true));
     EXPECT_EQ(mIcon->GetIcon(), nullptr);
   }
@@ -76,9 +64,7 @@ TEST_F(IconViewFixture, DrawsTheIconCentredInItsFrameOnly) {
   const Rect frame{32, 16, 96, 112};
   EXPECT_EQ(TimerTextOutTest::CountDarkPixels(mWindow->GetMacWindow(), frame), 0);
 
-  ASSERT_TRUE(mIcon->LoadBundleIcnsFile(reinterpret_cast<const unsigned char*>("\x03"
-                                                                               "App"),
-                                        true));
+  ASSERT_TRUE(mIcon->LoadBundleIcnsFile("App"_pstr, true));
   mWindow->UpdatePort();
   const WindowRef window = mWindow->GetMacWindow();
   // A square icon in a frame wider than high lies in the middle 64 by 64 pixels.

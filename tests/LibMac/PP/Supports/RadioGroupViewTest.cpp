@@ -43,7 +43,7 @@ class RadioGroupFixture : public ::testing::Test {
       radioPane.height = 20;
       radioPane.top = (id - 101) * 24;
       radioPane.superView = mGroup;
-      const unsigned char title[] = "\x05Radio";
+      constexpr auto& title = "Radio"_pstr;
       mRadios.push_back(new LRadioButton(radioPane, msg_Nothing, id == 101 ? 1 : 0, title));
     }
     mWindow->FinishCreate();
