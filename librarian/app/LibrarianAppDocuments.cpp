@@ -7,11 +7,11 @@
 #include "Zub/FrameWork/ZubWaitCursor.h"
 #include "librarian/app/LibrarianApp.h"
 #include "librarian/app/LibrarianDoc.h"
-#include "librarian/import/ConvertKZMToKZ50.h"
 #include "librarian/import/Domain.h"
 #include "librarian/import/KZ3Importer.h"
 #include "librarian/import/KZMImporter.h"
 #include "librarian/import/Patch.h"
+#include "librarian/import/PatchTail.h"
 #include "librarian/import/Reader.h"
 #include "librarian/model/DefaultLocation.h"
 #include "librarian/model/Domain.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr ResIDT kOpenDialogItems = 11001;
 constexpr SInt32 kShowAllCheckBox = 1;
-constexpr std::size_t kKZMaxImageSize = 880;
 
 // The remembered folder of a dialog, or volume 1, folder 0 when none is stored; the name is not used.
 FSSpec DefaultFolder(const unsigned char* tag) {
@@ -123,17 +122,7 @@ bool CLibrarianApp::ImportKZ4P(FSSpec& file) {
   KZPL::CDomain::ConvertToEach(source, KZPL::CDomain::kConvertKZ4ToKZMax);
 
   CFileDocument target;
-  CConcreteParameterArray<CPatch>& patches = *target.GetParameterArray();
-  patches.Resize(source.size());
-  std::vector<unsigned char> image(kKZ50ImageSize);
-  std::vector<unsigned char> older(kKZMaxImageSize);
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    CPatch& patch = *patches.GetAt(i);
-    patch.CopyToBuffer(image.data());
-    source.GetAt(i)->CopyToBuffer(older.data());
-    ConvertKZMToKZ50(older.data(), image.data());
-    patch.CopyFromBuffer(image.data());
-  }
+  KZPL::RunPatchTail(source, *target.GetParameterArray(), false);
   MakeImportedDocument(target);
   return true;
 }
