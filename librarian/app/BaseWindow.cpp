@@ -8,17 +8,12 @@
 #include "librarian/app/ColumnHeaderView.h"
 #include "librarian/app/GeneralSettings.h"
 #include "librarian/app/ParamTableView.h"
+#include "librarian/app/TableSettings.h"
 #include "librarian/app/WindowMenu.h"
 #include "librarian/model/ImageDocument.h"
 
 namespace {
 
-constexpr auto& kColumnWidthKey = "Column Width"_pstr;
-constexpr auto& kFontSettings = "Font Settings"_pstr;
-constexpr auto& kFontNumberKey = "Font Number"_pstr;
-constexpr auto& kFontSizeKey = "Font Size"_pstr;
-constexpr auto& kGridSettings = "Grid Settings"_pstr;
-constexpr auto& kGridStateKey = "Grid State"_pstr;
 constexpr auto& kTitleHeaderText = "Temporary\rRead/Write"_pstr;
 constexpr TableIndexT kColumns = 6;
 constexpr UInt16 kDefaultColumnWidth = 80;
@@ -58,7 +53,7 @@ void CBaseWindow::FinishCreateSelf() {
   columnHeader->InsertRows(1, 0, nullptr, 0, false);
   if (UPreference::SeekTag(GeneralSettings::kTag, false)) {
     for (TableIndexT col = 1; col <= kColumns; ++col) {
-      const long width = UPreference::GetParamValue(kColumnWidthKey, kDefaultColumnWidth,
+      const long width = UPreference::GetParamValue(GeneralSettings::kColumnWidthKey, kDefaultColumnWidth,
                                                     static_cast<unsigned short>(columnHeader->GetColItem(col)));
       columnHeader->InsertCols(1, col, static_cast<UInt16>(width), nullptr, 0, false);
     }
@@ -108,15 +103,15 @@ void CBaseWindow::ProcessCommandStatus(CommandT command, Boolean& outEnabled, Bo
 void CBaseWindow::GetPrefFont(SInt16& outFont, SInt16& outSize) {
   outFont = GetAppFont();
   outSize = GetDefFontSize();
-  if (UPreference::SeekTag(kFontSettings, false)) {
-    outFont = static_cast<SInt16>(UPreference::GetParamValue(kFontNumberKey, outFont, 0));
-    outSize = static_cast<SInt16>(UPreference::GetParamValue(kFontSizeKey, outSize, 0));
+  if (UPreference::SeekTag(TableSettings::kFontTag, false)) {
+    outFont = static_cast<SInt16>(UPreference::GetParamValue(TableSettings::kFontNumberKey, outFont, 0));
+    outSize = static_cast<SInt16>(UPreference::GetParamValue(TableSettings::kFontSizeKey, outSize, 0));
   }
 }
 
 SInt8 CBaseWindow::GetPrefGridState() {
-  if (!UPreference::SeekTag(kGridSettings, false)) return 0;
-  return static_cast<SInt8>(UPreference::GetParamValue(kGridStateKey, 0, 0));
+  if (!UPreference::SeekTag(TableSettings::kGridTag, false)) return 0;
+  return static_cast<SInt8>(UPreference::GetParamValue(TableSettings::kGridStateKey, 0, 0));
 }
 
 std::vector<CBaseWindow*> CBaseWindow::CheckedWindows() {

@@ -6,12 +6,10 @@
 #include <string_view>
 
 #include "LibMac/Utility/Preference.h"
+#include "librarian/app/GeneralSettings.h"
 #include "librarian/model/Domain.h"
 
 namespace {
-
-constexpr auto& kGeneralSettings = "General Settings"_pstr;
-constexpr auto& kColumnWidth = "Column Width"_pstr;
 
 // The title of each column item.
 constexpr std::array<std::string_view, 6> kTitles = {"Number", "Memo 1", "Memo 2", "Memo 3", "Memo 4", "Patch Name"};
@@ -56,9 +54,10 @@ void CColumnHeaderView::SetValue(SInt32 value) { ChangeValue(value, true); }
 Boolean CColumnHeaderView::TrackResizing(const STableCell& cell, const SMouseDownEvent& mouseDown) {
   const Boolean changed = CHeaderView::TrackResizing(cell, mouseDown);
   if (changed) {
-    UPreference::SeekTag(kGeneralSettings, true);
+    UPreference::SeekTag(GeneralSettings::kTag, true);
     for (TableIndexT col = 1; col <= cell.col && col <= mCols; ++col) {
-      UPreference::SetParamValue(kColumnWidth, GetColWidth(col), static_cast<unsigned short>(GetColItem(col)));
+      UPreference::SetParamValue(GeneralSettings::kColumnWidthKey, GetColWidth(col),
+                                 static_cast<unsigned short>(GetColItem(col)));
     }
   }
   return changed;

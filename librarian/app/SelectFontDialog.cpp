@@ -9,14 +9,9 @@
 #include "Platform/PowerPlant/URegistrar.h"
 #include "Platform/WindowLayer/Fonts.h"
 #include "librarian/app/AppDialogs.h"
+#include "librarian/app/TableSettings.h"
 
-namespace {
-
-constexpr auto& kFontTag = "Font Settings"_pstr;
-constexpr auto& kFontNumberKey = "Font Number"_pstr;
-constexpr auto& kFontSizeKey = "Font Size"_pstr;
-
-}  // namespace
+namespace {}  // namespace
 
 CSelectFontDialog::CSelectFontDialog() { URegistrar::RegisterClass<CSampleText>(); }
 
@@ -24,8 +19,9 @@ bool CSelectFontDialog::OpenDialog(LCommander* super, const unsigned char* sampl
   StCarbonDialogHandler handler(kDialogID, super);
   LWindow& dialog = *handler.GetDialog();
 
-  SInt16 font = SInt16(UAppDialogs::ReadSetting(kFontTag, kFontNumberKey, GetAppFont()));
-  SInt16 size = SInt16(UAppDialogs::ReadSetting(kFontTag, kFontSizeKey, GetDefFontSize()));
+  SInt16 font = SInt16(UAppDialogs::ReadSetting(TableSettings::kFontTag, TableSettings::kFontNumberKey, GetAppFont()));
+  SInt16 size =
+      SInt16(UAppDialogs::ReadSetting(TableSettings::kFontTag, TableSettings::kFontSizeKey, GetDefFontSize()));
 
   LPopupButton& fontPopup = UAppDialogs::FindPane<LPopupButton>(dialog, kFontPaneID);
   LPopupButton& sizePopup = UAppDialogs::FindPane<LPopupButton>(dialog, kSizePaneID);
@@ -63,8 +59,8 @@ bool CSelectFontDialog::OpenDialog(LCommander* super, const unsigned char* sampl
   if (ended != msg_OK) {
     return false;
   }
-  UAppDialogs::WriteSetting(kFontTag, kFontNumberKey, font);
-  UAppDialogs::WriteSetting(kFontTag, kFontSizeKey, size);
+  UAppDialogs::WriteSetting(TableSettings::kFontTag, TableSettings::kFontNumberKey, font);
+  UAppDialogs::WriteSetting(TableSettings::kFontTag, TableSettings::kFontSizeKey, size);
   return true;
 }
 

@@ -4,11 +4,10 @@
 #include "Platform/PowerPlant/LRadioGroupView.h"
 #include "Platform/PowerPlant/LWindow.h"
 #include "librarian/app/AppDialogs.h"
+#include "librarian/app/TableSettings.h"
 
 namespace {
 
-constexpr auto& kGridTag = "Grid Settings"_pstr;
-constexpr auto& kGridStateKey = "Grid State"_pstr;
 constexpr long kGridOff = 0;
 constexpr long kGridOn = 1;
 
@@ -17,7 +16,7 @@ constexpr long kGridOn = 1;
 bool CSetGridDialog::OpenDialog(LCommander* super) {
   StCarbonDialogHandler handler(kDialogID, super);
   LWindow& dialog = *handler.GetDialog();
-  const long state = UAppDialogs::ReadSetting(kGridTag, kGridStateKey, kGridOff);
+  const long state = UAppDialogs::ReadSetting(TableSettings::kGridTag, TableSettings::kGridStateKey, kGridOff);
   LRadioGroupView& radios = UAppDialogs::FindPane<LRadioGroupView>(dialog, kRadioGroupPaneID);
   radios.SetCurrentRadioID(state == kGridOn ? kGridOnRadioID : kGridOffRadioID);
   dialog.Show();
@@ -25,6 +24,7 @@ bool CSetGridDialog::OpenDialog(LCommander* super) {
   if (UAppDialogs::Run(handler) != msg_OK) {
     return false;
   }
-  UAppDialogs::WriteSetting(kGridTag, kGridStateKey, radios.GetCurrentRadioID() == kGridOnRadioID ? kGridOn : kGridOff);
+  UAppDialogs::WriteSetting(TableSettings::kGridTag, TableSettings::kGridStateKey,
+                            radios.GetCurrentRadioID() == kGridOnRadioID ? kGridOn : kGridOff);
   return true;
 }

@@ -5,11 +5,10 @@
 #include "Platform/PowerPlant/LWindow.h"
 #include "Zub/Mac/MidiOperation.h"
 #include "librarian/app/AppDialogs.h"
+#include "librarian/app/GeneralSettings.h"
 
 namespace {
 
-constexpr auto& kGeneralTag = "General Settings"_pstr;
-constexpr auto& kDeviceIDKey = "Device ID"_pstr;
 constexpr long kDefaultDeviceID = 1;
 
 struct SPortPopup {
@@ -77,7 +76,7 @@ bool CSetupMidiDevicesDialog::OpenDialog(LCommander* super) {
 
 void CSetupMidiDevicesDialog::InitDialog(LWindow* window) {
   LPopupButton& deviceID = UAppDialogs::FindPane<LPopupButton>(Checked(window), kDeviceIDPaneID);
-  const long stored = UAppDialogs::ReadSetting(kGeneralTag, kDeviceIDKey, kDefaultDeviceID);
+  const long stored = UAppDialogs::ReadSetting(GeneralSettings::kTag, GeneralSettings::kDeviceIdKey, kDefaultDeviceID);
   for (SInt32 item = deviceID.GetMinValue(); item <= deviceID.GetMaxValue(); ++item) {
     if (UAppDialogs::ItemNumber(deviceID, SInt16(item)) == stored) {
       deviceID.SetCurrentMenuItem(SInt16(item));
@@ -117,5 +116,5 @@ void CSetupMidiDevicesDialog::HandlePortSelect(PaneIDT pane, LWindow* window) {
 void CSetupMidiDevicesDialog::HandleDeviceIDSelect(PaneIDT pane, LWindow* window) {
   const LPopupButton& deviceID = UAppDialogs::FindPane<LPopupButton>(Checked(window), pane);
   const long number = UAppDialogs::ItemNumber(deviceID, deviceID.GetCurrentMenuItem()).value_or(0);
-  UAppDialogs::WriteSetting(kGeneralTag, kDeviceIDKey, static_cast<UInt8>(number));
+  UAppDialogs::WriteSetting(GeneralSettings::kTag, GeneralSettings::kDeviceIdKey, static_cast<UInt8>(number));
 }
