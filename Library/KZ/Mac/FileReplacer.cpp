@@ -44,6 +44,16 @@ std::string TemporaryBeside(const std::string& target, std::mt19937& random) {
 // Errors that say the folder takes no new file, while its files may still be written.
 bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM; }
 
+// Puts the written bytes on the disk before the new file takes the target's name, so that a power loss after
+// the rename cannot leave an empty file where the former one was.
+bool SyncToDisk(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool synced = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  return synced;
+}
+
 }  // namespace
 
 CFileReplacer::CFileReplacer(const std::string& target, EInPlace inPlace)
@@ -90,7 +100,7 @@ bool CFileReplacer::Commit() {
   const bool written = mStream.good();
   mStream.close();
   if (!written || mStream.fail()) return false;
-  if (!mInPlace && std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) return false;
+  if (!mInPlace && (!SyncToDisk(mTemporary) || std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)) return false;
   mCommitted = true;
   return true;
 }
