@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LibMac/Utility/Preference.h"
+#include "Library/KZ/Mac/FileSystem.h"
 #include "Platform/PowerPlant/LCommander.h"
 #include "Platform/PowerPlant/LWindow.h"
 #include "Platform/Toolbox/Events.h"
@@ -61,16 +62,8 @@ fs::path PrepareOnce(std::size_t count) {
 }
 
 FSSpec SpecOf(const fs::path& file) {
-  FSRef folder;
-  FSPathMakeRef(reinterpret_cast<const UInt8*>(file.parent_path().c_str()), &folder, nullptr);
-  FSCatalogInfo info;
-  FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr);
-  Str255 name;
-  const std::string base = file.filename().string();
-  name[0] = UInt8(base.size());
-  std::copy(base.begin(), base.end(), name + 1);
-  FSSpec spec;
-  FSMakeFSSpec(0, SInt32(info.nodeID), name, &spec);
+  FSSpec spec{};
+  if (KZ::ToFSSpec(file.string(), spec) != noErr) std::abort();
   return spec;
 }
 
