@@ -40,7 +40,7 @@ class UPreference {
 
   // Named getters and setters; each looks the parameter up in the current section first. Setters create
   // what is missing. Any value comes back as it was written: one that plain text would not carry is quoted
-  // (see the format notes in PreferenceText.cpp).
+  // (see the format notes above).
   static long GetParamValue(const unsigned char* name, long defaultValue, unsigned short index);
   // The result is the shared work string, valid until the next operation of the store.
   static const unsigned char* GetParamString(const unsigned char* name, const unsigned char* defaultText,

@@ -33,8 +33,8 @@ void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 namespace {
 
 constexpr auto& kAppName = "KZ-500 Librarian"_pstr;
-// Rings larger than the device's 512 cells, so that emptying and refilling them is rare next to the work
-// measured, yet small enough to stay in the cache as the device's ring does.
+// Rings larger than the device's ring (CMacMidiInDevice::kQueueCells), so that emptying and refilling them is rare next
+// to the work measured, yet small enough to stay in the cache as the device's ring does.
 constexpr long kPostCells = 4096;
 constexpr long kDrainCells = 16384;
 
