@@ -1,7 +1,5 @@
 #include "tests/support/TestSupport.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,18 +44,6 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned ch
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
   WriteBytes(path, {text.begin(), text.end()});
-}
-
-int RunProgram(const char* program, const std::filesystem::path& in, const std::filesystem::path& out) {
-  const std::string inPath = in.string();
-  const std::string outPath = out.string();
-  char* argv[] = {const_cast<char*>(program), const_cast<char*>(inPath.c_str()), const_cast<char*>(outPath.c_str()),
-                  nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 }  // namespace KZTest

@@ -32,7 +32,4 @@ std::string ReadText(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
-// Runs a program on an input and an output path, without a shell; its exit status, or -1.
-int RunProgram(const char* program, const std::filesystem::path& in, const std::filesystem::path& out);
-
 }  // namespace KZTest

@@ -8,6 +8,7 @@
 #include "Zub/FrameWork/ZubAddress.h"
 #include "Zub/FrameWork/ZubMidi.h"
 #include "tests/Zub/FrameWork/SmfTestSupport.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 
 using SmfTest::Bytes;
@@ -107,7 +108,7 @@ TEST_F(SmfMidicsv, OurFilesListAsTheEventsWeWrote) {
   expected.push_back("0,0,End_of_file");
 
   KZTest::WriteBytes(mDir / "ours.mid", writer.mFile);
-  ASSERT_EQ(RunProgram(kMidiCsv, mDir / "ours.mid", mDir / "ours.csv"), 0);
+  ASSERT_EQ(RunProgram({kMidiCsv, (mDir / "ours.mid").string(), (mDir / "ours.csv").string()}), 0);
   EXPECT_EQ(Lines(KZTest::ReadText(mDir / "ours.csv")), expected);
 }
 
@@ -132,7 +133,7 @@ TEST_F(SmfMidicsv, TheirFilesReadAsTheEventsTheyList) {
                               "2, 96, End_track\n"
                               "0, 0, End_of_file\n";
   KZTest::WriteText(mDir / "theirs.csv", listing);
-  ASSERT_EQ(RunProgram(kCsvMidi, mDir / "theirs.csv", mDir / "theirs.mid"), 0);
+  ASSERT_EQ(RunProgram({kCsvMidi, (mDir / "theirs.csv").string(), (mDir / "theirs.mid").string()}), 0);
 
   CRecordingRead reader(KZTest::ReadBytes(mDir / "theirs.mid"));
   ASSERT_TRUE(reader.Read());
@@ -239,7 +240,7 @@ TEST_F(SmfMidicsv, CorpusFilesReadAsTheyListThem) {
     CRecordingRead reader(KZTest::ReadBytes(entry.path()));
     if (!reader.Read()) continue;  // the broken files have their own expectations
     const auto listing = mDir / (entry.path().stem().string() + ".csv");
-    ASSERT_EQ(RunProgram(kMidiCsv, entry.path(), listing), 0) << entry.path();
+    ASSERT_EQ(RunProgram({kMidiCsv, entry.path().string(), listing.string()}), 0) << entry.path();
     bool comparable = false;
     const auto theirs = TheirEvents(Lines(KZTest::ReadText(listing)), comparable);
     if (!comparable) continue;

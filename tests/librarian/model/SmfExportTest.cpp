@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/librarian/model/ReaderFakeUnit.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(SmfExport, AllPatchesReadBackByMidicsv) {
   for (int row = 0; row < TransferTest::kUserPatches; ++row) rows.push_back(row);
   const Bytes file = Export(0x21, rows);
   EXPECT_EQ(file.size(), 22u + 7 + 258u * 1800 + 4);
-  ASSERT_EQ(KZTest::RunProgram(kMidiCsv, mDir / "export.mid", mDir / "export.csv"), 0);
+  ASSERT_EQ(KZTest::RunProgram({kMidiCsv, (mDir / "export.mid").string(), (mDir / "export.csv").string()}), 0);
 
   std::istringstream listing(KZTest::ReadText(mDir / "export.csv"));
   std::vector<std::vector<std::string>> events;  // track events
