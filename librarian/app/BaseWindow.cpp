@@ -41,10 +41,14 @@ CBaseWindow::~CBaseWindow() {
 
 void CBaseWindow::FinishCreateSelf() {
   CBaseLibrarianWindow::FinishCreateSelf();
-  mTableView = FindPane<CParamTableView>(*this, pane_Table);
-  auto* const columnHeader = FindPane<CColumnHeaderView>(*this, pane_ColumnHeader);
-  auto* const buttonHeader = FindPane<CButtonHeaderView>(*this, pane_ButtonHeader);
-  auto* const titleHeader = FindPane<CTextHeaderView>(*this, pane_TitleHeader);
+  mTableView = SetUpTablePanes(*this);
+}
+
+CParamTableView* CBaseWindow::SetUpTablePanes(LWindow& window) {
+  auto* const table = FindPane<CParamTableView>(window, pane_Table);
+  auto* const columnHeader = FindPane<CColumnHeaderView>(window, pane_ColumnHeader);
+  auto* const buttonHeader = FindPane<CButtonHeaderView>(window, pane_ButtonHeader);
+  auto* const titleHeader = FindPane<CTextHeaderView>(window, pane_TitleHeader);
 
   SInt16 font = 0;
   SInt16 size = 0;
@@ -62,10 +66,10 @@ void CBaseWindow::FinishCreateSelf() {
   }
   buttonHeader->InsertCols(2, 0, nullptr, 0, false);
 
-  mTableView->SetHeaders(columnHeader, buttonHeader);
-  mTableView->SetFont(font, size, false);
-  mTableView->SetGrid(GetPrefGridState(), false);
-  SetLatentSub(mTableView);
+  table->SetHeaders(columnHeader, buttonHeader);
+  table->SetFont(font, size, false);
+  table->SetGrid(GetPrefGridState(), false);
+  window.SetLatentSub(table);
 
   SDimension16 frame;
   titleHeader->GetFrameSize(frame);
@@ -75,6 +79,7 @@ void CBaseWindow::FinishCreateSelf() {
   titleHeader->GetTableSize(rows, cols);
   if (rows == 0) titleHeader->InsertRows(1, 0, nullptr, 0, false);
   titleHeader->SetText(STableCell(1, 1), kTitleHeaderText);
+  return table;
 }
 
 void CBaseWindow::HandleClick(const EventRecord& mouseEvent, SInt16 part) {

@@ -50,6 +50,10 @@ class CBaseWindow : public CBaseLibrarianWindow {
 
   static void GetPrefFont(SInt16& outFont, SInt16& outSize);
   static SInt8 GetPrefGridState();
+  // Sets up the table and its headers in a window made from a patch-list window resource: the columns at their
+  // remembered widths, the font and grid of the preferences, the title header's text; the table becomes the
+  // window's latent target. Returns the table.
+  static CParamTableView* SetUpTablePanes(LWindow& window);
   static void UpdateFont();
   static void UpdateGrid();
   static void CascadeWindows(SInt16 step, SInt16 maxPerStack);
