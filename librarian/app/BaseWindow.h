@@ -8,6 +8,7 @@
 #include "Platform/PowerPlant/LString.h"
 #include "Platform/PowerPlant/TArray.h"
 #include "librarian/app/BaseLibrarianWindow.h"
+#include "librarian/app/TableEdits.h"
 
 class CButtonHeaderView;
 class CColumnHeaderView;
@@ -69,6 +70,7 @@ class CBaseWindow : public CBaseLibrarianWindow {
   CParamTableView* mTableView = nullptr;  // a subpane; the view hierarchy owns it
 
  private:
+  void RunEdit(TableEdits::EEdit edit);
   // The windows as the arrangements need them; "asrt" for a null entry.
   static std::vector<CBaseWindow*> CheckedWindows();
   static void TileWindows(SInt16 maxFirst, bool rowsFirst);

@@ -94,69 +94,18 @@ void CTableWindow::AdjustParamCount() {
   mDocument.GetParameterArray()->Resize(kMainPatchCount);
 }
 
-void CTableWindow::Undo() {
-  mDocument.Undo();
-  Table().UpdateTableContents(true);
-  Table().SetDirty(true);
+void CTableWindow::Run(TableEdits::EEdit edit) {
+  TableEdits::Run(edit, Table(), mDocument, [this] { AdjustParamCount(); });
 }
 
-void CTableWindow::Cut() {
-  if (!Table().HasSelection(false)) return;
-  Table().CopyToUndoBuffer();
-  Table().EditCopy();
-  Table().EditDelete();
-  AdjustParamCount();
-  Table().UpdateTableContents(true);
-  Table().SetDirty(true);
-}
-
-void CTableWindow::Copy() {
-  if (Table().HasSelection(false)) Table().EditCopy();
-}
-
-void CTableWindow::Delete() {
-  if (!Table().HasSelection(false)) return;
-  Table().CopyToUndoBuffer();
-  Table().EditDelete();
-  AdjustParamCount();
-  Table().UpdateTableContents(true);
-  Table().SetDirty(true);
-}
-
-void CTableWindow::Insert() {
-  if (!Table().HasClipboardData() || !Table().HasSelection(true)) return;
-  std::vector<int> inserted;
-  Table().CopyToUndoBuffer();
-  Table().EditInsert(inserted);
-  AdjustParamCount();
-  Table().UpdateTableContents(true);
-  Table().SelectParamIndexes(inserted);
-  Table().SetDirty(true);
-}
-
-void CTableWindow::Replace() {
-  if (!Table().HasClipboardData() || !Table().HasSelection(false)) return;
-  std::vector<int> replaced;
-  Table().CopyToUndoBuffer();
-  Table().EditReplace(replaced);
-  AdjustParamCount();
-  Table().UpdateTableContents(true);
-  Table().SelectParamIndexes(replaced);
-  Table().SetDirty(true);
-}
-
-void CTableWindow::Exchange() {
-  if (Table().GetSelectedParamCount() != 2) return;
-  std::vector<int> exchanged;
-  Table().GetSelectedParamIndexes(exchanged, false);
-  Table().CopyToUndoBuffer();
-  Table().EditExchange();
-  Table().UpdateTableContents(true);
-  Table().SelectParamIndexes(exchanged);
-  Table().SetDirty(true);
-}
-
-void CTableWindow::SelectAll() { Table().SelectAllParams(true); }
+void CTableWindow::Undo() { Run(TableEdits::EEdit::Undo); }
+void CTableWindow::Cut() { Run(TableEdits::EEdit::Cut); }
+void CTableWindow::Copy() { Run(TableEdits::EEdit::Copy); }
+void CTableWindow::Delete() { Run(TableEdits::EEdit::Delete); }
+void CTableWindow::Insert() { Run(TableEdits::EEdit::Insert); }
+void CTableWindow::Replace() { Run(TableEdits::EEdit::Replace); }
+void CTableWindow::Exchange() { Run(TableEdits::EEdit::Exchange); }
+void CTableWindow::SelectAll() { Run(TableEdits::EEdit::SelectAll); }
 
 std::string CTableWindow::CellText(TableIndexT row, TableIndexT col) {
   Str255 text;

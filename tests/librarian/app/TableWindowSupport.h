@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Toolbox/ModalScript.h"
+#include "librarian/app/TableEdits.h"
 #include "librarian/model/ImageDocument.h"
 #include "tests/LibMac/PP/Supports/TableTestSupport.h"
 #include "tests/librarian/app/TableWindowSetUp.h"
@@ -64,7 +65,8 @@ class CTableWindow {
   // The main window's rule after Cut, Delete, Insert and Replace: cut back to 200 or filled up with new
   // patches at the end.
   void AdjustParamCount();
-  // The edit commands as the windows carry them out.
+  // The edit commands, carried out by the windows' own TableEdits.
+  void Run(TableEdits::EEdit edit);
   void Undo();
   void Cut();
   void Copy();
