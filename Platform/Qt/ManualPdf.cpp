@@ -103,7 +103,10 @@ bool Render(const SManualPdf& manual, std::string* error) {
   StyleTables(document);
   const QString title = manual.title.empty() ? FirstHeading(markdown) : QString::fromStdString(manual.title);
 
-  QPdfWriter writer(QString::fromStdString(manual.output));
+  // Success is told by the file being there, so a manual of an earlier build must not stand in for it.
+  const QString output = QString::fromStdString(manual.output);
+  if (QFile::exists(output) && !QFile::remove(output)) return fail("cannot replace " + manual.output);
+  QPdfWriter writer(output);
   writer.setTitle(title);
   writer.setCreator(QStringLiteral("KZ-500 Librarian"));
   writer.setPageLayout(
@@ -111,7 +114,7 @@ bool Render(const SManualPdf& manual, std::string* error) {
                   QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
                   QPageLayout::Millimeter));
   document.print(&writer);
-  if (!QFile::exists(QString::fromStdString(manual.output))) {
+  if (!QFile::exists(output)) {
     return fail("cannot write " + manual.output);
   }
   return true;
