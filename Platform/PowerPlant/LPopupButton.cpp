@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/PowerPlant/ControlTextTraits.h"
+#include "Platform/PowerPlant/ControlTextHost.h"
 #include "Platform/PowerPlant/LStream.h"
 #include "Platform/WindowLayer/Fonts.h"
 
@@ -147,8 +147,7 @@ HIViewRef LPopupButton::MakeControl(WindowRef window, const Rect& bounds) {
 }
 
 void LPopupButton::ControlMade(HIViewRef control) {
-  const ControlFontStyleRec style = ControlFontStyleFromTextTraits(mTextTraitsID);
-  SetControlFontStyle(control, &style);
+  PP_TextHost::ApplyTextTraits(control, mTextTraitsID);
   SetControlPopupMenuHandle(control, mMenu);
   SetControl32BitValue(control, mValue);
 }
