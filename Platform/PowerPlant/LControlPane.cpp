@@ -94,9 +94,6 @@ void LControlPane::ValueChangedProc(HIViewRef control, ControlPartCode part, voi
   static_cast<LControlPane*>(userData)->ControlValueChanged(control, part);
 }
 
-// The widget draws itself; making it here covers panes that were put into a window after their creation.
-void LControlPane::DrawSelf() { mImp.GetControl(); }
-
 void LControlPane::ValueChanged() {
   if (HIViewRef control = mImp.PeekControl()) {
     SetControl32BitValue(control, mValue);

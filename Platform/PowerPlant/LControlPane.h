@@ -34,7 +34,6 @@ class LControlPane : public TControlImpPane<LControl> {
   // The user changed the value through the control (a popup's menu): the pane takes it.
   virtual void ControlValueChanged(HIViewRef control, ControlPartCode part);
 
-  void DrawSelf() override;
   void ValueChanged() override;
   void RangeChanged() override;
 

@@ -122,8 +122,6 @@ void LEditText::TextChangedProc(HIViewRef control, ControlPartCode /*part*/, voi
   self->UserChangedText();
 }
 
-void LEditText::DrawSelf() { mImp.GetControl(); }
-
 // ---- Target ----------------------------------------------------------------------------------------------
 
 void LEditText::BeTarget() {

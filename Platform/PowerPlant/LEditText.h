@@ -68,7 +68,6 @@ class LEditText : public TControlImpPane<LPane>, public LCommander, public LBroa
                          Str255 outName) override;
 
  protected:
-  void DrawSelf() override;
   void ClickSelf(const SMouseDownEvent& mouseDown) override;
   void BeTarget() override;
   void DontBeTarget() override;

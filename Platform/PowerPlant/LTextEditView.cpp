@@ -83,8 +83,6 @@ void LTextEditView::TextChangedProc(HIViewRef control, ControlPartCode /*part*/,
   self->UserChangedText();
 }
 
-void LTextEditView::DrawSelf() { mImp.GetControl(); }
-
 void LTextEditView::BeTarget() { PP_TextHost::TakeFocus(mImp, GetMacWindow()); }
 
 void LTextEditView::DontBeTarget() { PP_TextHost::ReleaseFocus(mImp); }

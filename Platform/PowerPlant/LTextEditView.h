@@ -60,7 +60,6 @@ class LTextEditView : public TControlImpPane<LView>, public LCommander {
                          Str255 outName) override;
 
  protected:
-  void DrawSelf() override;
   void ClickSelf(const SMouseDownEvent& mouseDown) override;
   void BeTarget() override;
   void DontBeTarget() override;

@@ -27,6 +27,8 @@ class TControlImpPane : public Base {
       mImp.Sync();
     }
   }
+  // The control draws itself; making it here covers panes that were put into a window after their creation.
+  void DrawSelf() override { mImp.GetControl(); }
   void HideSelf() override { mImp.Sync(); }
   void ActivateSelf() override { mImp.Sync(); }
   void DeactivateSelf() override { mImp.Sync(); }
