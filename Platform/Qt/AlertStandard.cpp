@@ -233,13 +233,12 @@ OSErr RunAlert(const SAlertContent& spec, DialogItemIndex* outItemHit) {
 
   if (std::optional<SModalResponse> response = TakeModalResponse(EModalLoop::Alert, spec.message.toStdString())) {
     // App-modal while it is up, as for the user.
-    BeginAppModalStateForWindow(window);
+    const QtDialogs::StAppModalState modal(window);
     QtDialogs::PumpOnce();
     if (response->whileShown) {
       response->whileShown(window);
     }
     running.hit = ScriptedHit(*response, spec);
-    EndAppModalStateForWindow(window);
   } else if (!QtDialogs::RunModal(window, [&running] { return running.hit != 0; })) {
     running.hit = spec.cancelButton != 0 ? spec.cancelButton : spec.defaultButton;
   }

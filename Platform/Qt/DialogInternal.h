@@ -58,6 +58,19 @@ SDialogItem* ItemOf(DialogRef dialog, DialogItemIndex item);
 // window's content. False when the list is malformed (the items read before the fault stay).
 bool AddItemList(DialogRef dialog, Handle itemList, Point origin);
 
+// Keeps a window app-modal for its lifetime, also when an exception passes, so that no window is left taking
+// every click.
+class StAppModalState {
+ public:
+  explicit StAppModalState(WindowRef window) : mWindow(window) { BeginAppModalStateForWindow(mWindow); }
+  ~StAppModalState() { EndAppModalStateForWindow(mWindow); }
+  StAppModalState(const StAppModalState&) = delete;
+  StAppModalState& operator=(const StAppModalState&) = delete;
+
+ private:
+  WindowRef mWindow;
+};
+
 // Runs the event loop, with the window app-modal, until done() holds. Returns false when the loop was quit
 // meanwhile (the caller ends its dialog as cancelled).
 bool RunModal(WindowRef window, const std::function<bool()>& done);

@@ -25,12 +25,11 @@ bool RunPass(EventTimeout timeout) {
 namespace QtDialogs {
 
 bool RunModal(WindowRef window, const std::function<bool()>& done) {
-  BeginAppModalStateForWindow(window);
+  const StAppModalState modal(window);
   bool running = true;
   while (running && !done()) {
     running = RunPass(kPassTimeout);
   }
-  EndAppModalStateForWindow(window);
   return running;
 }
 

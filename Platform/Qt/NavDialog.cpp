@@ -411,14 +411,13 @@ OSStatus NavDialogRun(NavDialogRef inDialog) {
 
   if (std::optional<SModalResponse> response = TakeModalResponse(LoopKind(dialog->kind), title.toStdString())) {
     // App-modal while it is up, as for the user.
-    BeginAppModalStateForWindow(window);
+    const QtDialogs::StAppModalState modal(window);
     WaitForFolder(dialog);
     if (response->whileShown) {
       response->whileShown(window);
     }
     ClickScriptedControls(dialog, *response);
     Finish(dialog, TakeScriptedChoice(dialog, *response));
-    EndAppModalStateForWindow(window);
   } else {
     const bool running = QtDialogs::RunModal(window, [dialog] { return dialog->finished; });
     Finish(dialog, running && dialog->accepted && !dialog->chosen.isEmpty());
