@@ -57,12 +57,23 @@ CChildProcess::CChildProcess(const SChildOptions& options) {
   std::vector<char*> envp = Pointers(environment);
   int output[2] = {-1, -1};
   int failure[2] = {-1, -1};  // the child's errno when exec fails; closed by a successful exec
+  const auto closeAll = [&output, &failure] {
+    for (const int descriptor : {output[0], output[1], failure[0], failure[1]}) {
+      if (descriptor >= 0) ::close(descriptor);
+    }
+  };
   if ((options.captureOutput && ::pipe2(output, O_CLOEXEC) != 0) || ::pipe2(failure, O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    const int error = errno;
+    closeAll();
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(error));
   }
   const pid_t parent = ::getpid();
   mPid = ::fork();
-  if (mPid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (mPid < 0) {
+    const int error = errno;
+    closeAll();
+    throw std::runtime_error(std::string("fork: ") + std::strerror(error));
+  }
   if (mPid == 0) {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -105,7 +116,8 @@ CChildProcess::~CChildProcess() {
 bool CChildProcess::Reap(bool block) {
   if (mStatus) return true;
   int status = 0;
-  const pid_t done = ::waitpid(mPid, &status, block ? 0 : WNOHANG);
+  pid_t done = ::waitpid(mPid, &status, block ? 0 : WNOHANG);
+  while (done < 0 && errno == EINTR) done = ::waitpid(mPid, &status, block ? 0 : WNOHANG);
   if (done != mPid) return false;
   mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return true;
@@ -138,7 +150,7 @@ int CChildProcess::Stop() {
   // Whatever the program started in its group goes too.
   ::kill(-mPid, SIGKILL);
   ReadAvailable(std::chrono::milliseconds(0));
-  return *mStatus;
+  return mStatus.value_or(-1);
 }
 
 void CChildProcess::ReadAvailable(std::chrono::milliseconds wait) {
