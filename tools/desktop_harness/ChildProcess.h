@@ -37,7 +37,7 @@ class CChildProcess {
   std::optional<int> Wait(std::chrono::milliseconds limit);
   bool IsRunning();
   void Signal(int signal);
-  // Ends the group now (see the destructor) and gives the exit status.
+  // Ends the group now (see the destructor) and gives the exit status; -1 when it could not be had.
   int Stop();
 
   // What it wrote so far (when captured).
