@@ -346,9 +346,12 @@ TEST_F(ParamTable, ControlCharactersOfANameShowAsBlanksUntilTheNameIsEdited) {
 
 TEST_F(ParamTable, AnOptionDoubleClickOnTheEndOfLineRowDoesNothing) {
   Open(EKind::Library, 2);
+  // A confirmation would take this answer: none comes.
+  QueueModalResponse(ModalCancel(EModalLoop::Dialog));
   mWindow->DoubleClickRow(3, optionKey, 2);
   EXPECT_FALSE(Table().IsEditing());
-  EXPECT_TRUE(IsModalScriptEmpty());
+  EXPECT_EQ(CountModalResponses(), 1u);
+  ClearModalScript();
   // A plain double click there neither.
   mWindow->DoubleClickRow(3, 0, 2);
   EXPECT_FALSE(Table().IsEditing());

@@ -221,9 +221,11 @@ TEST_F(TableCompanions, RowButtonsAreOffWithoutAPatchADocumentOrTheEditMode) {
   Domain().mEditMode = 2;
   EXPECT_FALSE(buttons.CellIsEnabled(STableCell(1, 1)));
   EXPECT_FALSE(buttons.CellIsEnabled(STableCell(1, 2)));
-  // A click on a button that is off asks nothing and reads nothing.
+  // A click on a button that is off asks nothing (a confirmation would take this answer) and reads nothing.
+  QueueModalResponse(ModalCancel(EModalLoop::Dialog));
   TableTest::ClickAt(CellPoint(buttons, STableCell(1, 1)));
-  EXPECT_TRUE(IsModalScriptEmpty());
+  EXPECT_EQ(CountModalResponses(), 1u);
+  ClearModalScript();
   Domain().mEditMode = 1;
   mWindow->Screenshot("TableButtons.png");
 }
