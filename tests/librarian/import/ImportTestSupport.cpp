@@ -1,5 +1,6 @@
 #include "tests/librarian/import/ImportTestSupport.h"
 
+#include "Zub/FrameWork/ZubAddress.h"
 #include "Zub/FrameWork/ZubMessage.h"
 #include "Zub/FrameWork/ZubSmfWrite.h"
 #include "librarian/import/KZMaxImage.h"
@@ -37,8 +38,7 @@ unsigned char CheckSum(const Bytes& bytes) {
 }
 
 Bytes Kz3Dt1(long address, const Bytes& data, unsigned char device) {
-  Bytes body = {static_cast<unsigned char>((address >> 21) & 0x7F), static_cast<unsigned char>((address >> 14) & 0x7F),
-                static_cast<unsigned char>((address >> 7) & 0x7F), static_cast<unsigned char>(address & 0x7F)};
+  Bytes body = CZubAddress(UInt32(address)).GetNibbledAddress(4);
   body.insert(body.end(), data.begin(), data.end());
   return DataSet({0xF0, 0x41, device, 0x00, 0x46, 0x12}, body);
 }

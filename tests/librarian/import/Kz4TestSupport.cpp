@@ -1,5 +1,6 @@
 #include "tests/librarian/import/Kz4TestSupport.h"
 
+#include "Zub/FrameWork/ZubAddress.h"
 #include "librarian/import/ParameterAddress.h"
 
 namespace ImportTest {
@@ -10,10 +11,7 @@ Bytes Kz4Dt1(const Bytes& address, const Bytes& data, unsigned char device, unsi
   return DataSet({0xF0, 0x41, device, 0x00, 0x00, model, 0x12}, body);
 }
 
-Bytes Kz4AddressBytes(unsigned long address) {
-  return {static_cast<unsigned char>((address >> 21) & 0x7F), static_cast<unsigned char>((address >> 14) & 0x7F),
-          static_cast<unsigned char>((address >> 7) & 0x7F), static_cast<unsigned char>(address & 0x7F)};
-}
+Bytes Kz4AddressBytes(unsigned long address) { return CZubAddress(UInt32(address)).GetNibbledAddress(4); }
 
 std::vector<Bytes> Kz4PatchMessages(const KZPL::CPatch& patch, int number) {
   using KZPL::CParameterAddress;
