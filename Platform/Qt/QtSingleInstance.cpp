@@ -132,12 +132,13 @@ bool HandOver(const QString& path, int argc, const char* const* argv, bool* sent
   return true;
 }
 
-}  // namespace
-
+// The socket's path for a name; empty when there is no usable folder.
 std::string SingleInstanceSocketPath(const char* name) {
   const fs::path folder = SocketFolder();
   return folder.empty() || name == nullptr || name[0] == '\0' ? std::string() : (folder / name).string();
 }
+
+}  // namespace
 
 ESingleInstance BecomeSingleInstance(const char* name, int argc, const char* const* argv) {
   const std::string socketPath = SingleInstanceSocketPath(name);

@@ -27,8 +27,5 @@ enum class ESingleInstance {
 // Without a usable folder for the socket the program runs on its own (Running), as it would without this.
 ESingleInstance BecomeSingleInstance(const char* name, int argc, const char* const* argv);
 
-// The socket's path for a name; empty when there is no usable folder.
-std::string SingleInstanceSocketPath(const char* name);
-
 // Stops listening and removes the socket (also done when the process ends normally).
 void EndSingleInstance();
