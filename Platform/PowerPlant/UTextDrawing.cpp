@@ -139,7 +139,7 @@ std::string UTextDrawing::TruncateToWidth(const std::string& utf8, SInt16 width)
       tooMany = middle;
     }
   }
-  if (fits > 0 || QDWidthUTF8(kEllipsis) <= width) return fits > 0 ? prefix(fits) : kEllipsis;
+  if (fits > 0 || QDWidthUTF8(kEllipsis) <= width) return prefix(fits);
   return std::string();
 }
 

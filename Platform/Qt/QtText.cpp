@@ -28,7 +28,8 @@ struct SFontEntry {
   QHash<QString, SInt16> widths;
 };
 
-const SFontEntry& PortFontEntry(const OpaqueGrafPtr& port) {
+// The entry is the port font's cache too: its widths fill as texts are measured.
+SFontEntry& PortFontEntry(const OpaqueGrafPtr& port) {
   static std::vector<std::unique_ptr<SFontEntry>> entries;
   for (const auto& entry : entries) {
     if (entry->number == port.textFont && entry->size == port.textSize && entry->face == port.textFace) {
@@ -50,7 +51,7 @@ const SFontEntry& PortFontEntry(const OpaqueGrafPtr& port) {
 }
 
 SInt16 Width(const OpaqueGrafPtr& port, const QString& text) {
-  auto& entry = const_cast<SFontEntry&>(PortFontEntry(port));
+  SFontEntry& entry = PortFontEntry(port);
   const auto known = entry.widths.constFind(text);
   if (known != entry.widths.constEnd()) {
     return *known;
