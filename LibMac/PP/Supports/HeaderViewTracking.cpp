@@ -83,17 +83,11 @@ void CHeaderView::TrackButtonClick(const STableCell& cell, const SMouseDownEvent
   if (releasedInside) {
     TableIndexT index = 0;
     CellToIndex(cell, index);
+    // A radio value refreshes the former cell as it changes.
     if (mButtonMode == buttonMode_Push) {
-      if (mValueMessage != msg_Nothing) {
-        BroadcastValueMessage(SInt32(index));
-      }
+      BroadcastValueMessage(SInt32(index));
     } else if (mButtonMode == buttonMode_Radio) {
-      STableCell previous;
-      IndexToCell(TableIndexT(std::max<SInt32>(mValue, 0)), previous);
       SetValue(SInt32(index));
-      if (previous != cell) {
-        RefreshCell(previous);
-      }
     }
   }
   // The cell may have moved while the listeners acted (a scroll): draw it where it is now.
