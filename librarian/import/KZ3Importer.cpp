@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "Library/KZ/Com/StreamReading.h"
-#include "Zub/FrameWork/ZubSmfRead.h"
 #include "librarian/import/ConvertKZ3ToKZM.h"
 #include "librarian/import/PatchTail.h"
 
 namespace KZPL {
+
+namespace {
+
+// A bulk dump holds the unit's patches as System Exclusive, well below this; more is no dump of the unit's.
+constexpr std::size_t kMaxDumpSize = std::size_t(16) << 20;
+
+}  // namespace
 
 bool CKZ3Importer::Convert(const std::string& path) {
   // A folder or a pipe tells no true size; only a regular file is a dump.
@@ -18,7 +24,7 @@ bool CKZ3Importer::Convert(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream stream(path, std::ios::binary);
   std::vector<unsigned char> buffer;
-  if (!stream || !KZ::ReadWholeStream(stream, CZubSmfRead::kMaxFileSize, buffer) || buffer.empty()) return false;
+  if (!stream || !KZ::ReadWholeStream(stream, kMaxDumpSize, buffer) || buffer.empty()) return false;
 
   try {
     KZ3Images& images = dstPatches();
