@@ -106,9 +106,6 @@ class CProgram {
   // The texts of an installed menu's items.
   static std::vector<std::string> MenuItems(MenuID menu);
 
-  // The temporary home folder of the program's run.
-  const std::filesystem::path& Home() const { return mHome->Path(); }
-
  private:
   std::unique_ptr<KZTest::TempDir> mHome;
   std::optional<std::string> mFormerHome;

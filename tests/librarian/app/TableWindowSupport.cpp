@@ -13,8 +13,6 @@
 
 namespace TableWindowTest {
 
-namespace {}  // namespace
-
 StTableTestEnvironment::StTableTestEnvironment(bool japanese) {
   if (const char* former = std::getenv("LC_ALL")) {
     mHadLocale = true;

@@ -60,7 +60,6 @@ class CTableWindow {
   CButtonHeaderView& Buttons() { return *mPanes.buttons; }
   CTextHeaderView& Title() { return *mPanes.title; }
   CImageDocument& Document() { return mDocument; }
-  EKind Kind() const { return mKind; }
 
   // The main window's rule after Cut, Delete, Insert and Replace: cut back to 200 or filled up with new
   // patches at the end.

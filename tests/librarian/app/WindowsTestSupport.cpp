@@ -177,9 +177,4 @@ std::string Title(LWindow& window) {
   return Text(title);
 }
 
-bool WindowsFixture::EnabledIn(CBaseWindow& window, CommandT command) {
-  BringToFront(window);
-  return mProgram->IsEnabled(command);
-}
-
 }  // namespace WindowsTest

@@ -79,8 +79,6 @@ class WindowsFixture : public ProgramTest::ProgramFixture {
   // A menu command in the front window; false when it was not enabled.
   bool Choose(CommandT command) { return mProgram->Choose(command); }
   bool IsEnabled(CommandT command) { return mProgram->IsEnabled(command); }
-  // The commands of the menus, each as enabled or not for the front window.
-  bool EnabledIn(CBaseWindow& window, CommandT command);
 
   std::optional<CProgram> mProgram;
 };
